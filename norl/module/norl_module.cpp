@@ -1,0 +1,215 @@
+#include "norl/module/norl_module.h"
+
+#include "norl/voice/norl_audiostream.h"
+#include "norl/voice/norl_chain.h"
+
+#include <algorithm>
+
+namespace norl
+{
+
+Module::Module(int inputCount, int outputCount)
+    : outputs_(static_cast<std::size_t>(std::max(0, outputCount))),
+      inputs_(static_cast<std::size_t>(std::max(0, inputCount)))
+{
+}
+
+Module::~Module()
+{
+    if (stream_ != nullptr)
+        for (int i = 0; i < outputCount(); ++i)
+            stream_->releaseBuffer(moduleId_, i);
+}
+
+bool Module::init(AudioStream& stream, std::int32_t chainId, std::int32_t moduleId)
+{
+    stream_ = &stream;
+    chainId_ = chainId;
+    moduleId_ = moduleId;
+    for (int i = 0; i < outputCount(); ++i)
+    {
+        OutputPort& out = output(i);
+        out.buffer_ = stream.acquireBuffer(moduleId, i);
+        out.cursor_ = out.buffer_ != nullptr ? out.buffer_ + kMaxSubBlock : nullptr;
+        out.lastFrame_ = 0.0f;
+        out.markSilent();
+    }
+    for (InputPort& in : inputs_)
+    {
+        in = InputPort{};
+        in.cursor_ = stream.getSilentBuffer();
+    }
+    ownChain_ = stream.getChain(chainId);
+    bindPorts();
+    return true;
+}
+
+void Module::setSource(int index, SignalSource source) noexcept
+{
+    if (index < 0 || index >= inputCount())
+        return;
+    input(index).source_ = source;
+    inputsDirty_ = true;
+}
+
+SignalSource Module::getSource(int index) const noexcept
+{
+    if (index < 0 || index >= inputCount())
+        return {};
+    return input(index).source_;
+}
+
+void Module::rewindOutputs() noexcept
+{
+    for (OutputPort& out : outputs_)
+        out.rewind();
+}
+
+void Module::clearOutputs() noexcept
+{
+    for (OutputPort& out : outputs_)
+    {
+        if (out.buffer_ != nullptr)
+            std::fill_n(out.buffer_, kMaxSubBlock, 0.0f);
+        out.lastFrame_ = 0.0f;
+    }
+}
+
+void Module::skipOutputs() noexcept
+{
+    for (OutputPort& out : outputs_)
+        out.skip();
+}
+
+void Module::captureLastFrames() noexcept
+{
+    for (OutputPort& out : outputs_)
+        if (out.cursor_ != out.buffer_)
+            out.lastFrame_ = out.cursor_[-1];
+}
+
+void Module::resolveInputs(bool delayedAllowed) noexcept
+{
+    const float* silent = stream_->getSilentBuffer();
+    if (inputsDirty_)
+    {
+        for (InputPort& in : inputs_)
+        {
+            in.fetch_ = InputPort::Fetch::silent;
+            in.resolved_ = nullptr;
+            if (in.source_.chain == kNoChain)
+                continue;
+            const Chain* chain = stream_->getChain(in.source_.chain);
+            if (chain == nullptr || !chain->isActive())
+                continue;
+            Module* source = chain->getModule(in.source_.module);
+            // A missing module or port reads silence.
+            if (source == nullptr || in.source_.output < 0 ||
+                in.source_.output >= source->outputCount() ||
+                source->output(in.source_.output).buffer_ == nullptr)
+                continue;
+            in.resolved_ = source;
+            const bool delayed = delayedAllowed && in.source_.chain == chainId_ &&
+                                 source->orderIndex_ >= orderIndex_;
+            in.fetch_ = delayed ? InputPort::Fetch::delayed : InputPort::Fetch::shared;
+        }
+        inputsDirty_ = false;
+    }
+
+    for (InputPort& in : inputs_)
+    {
+        switch (in.fetch_)
+        {
+        case InputPort::Fetch::silent:
+            in.silent_ = in.constant_ = true;
+            in.varying_ = false;
+            in.cursor_ = silent;
+            break;
+        case InputPort::Fetch::shared:
+        {
+            const OutputPort& from = in.resolved_->output(in.source_.output);
+            in.silent_ = from.silent_;
+            in.constant_ = from.constant_;
+            in.varying_ = from.varying_;
+            in.cursor_ = from.silent_ ? silent : from.buffer_;
+            break;
+        }
+        case InputPort::Fetch::delayed:
+        {
+            // The first frame of a cycle reads the source's last frame of the
+            // previous sub-block; see repointDelayedInputs.
+            OutputPort& from = in.resolved_->output(in.source_.output);
+            in.silent_ = in.constant_ = false;
+            in.varying_ = true;
+            from.buffer_[kMaxSubBlock - 1] = from.lastFrame_;
+            in.cursor_ = from.buffer_ + kMaxSubBlock - 1;
+            break;
+        }
+        }
+    }
+}
+
+void Module::repointDelayedInputs() noexcept
+{
+    for (InputPort& in : inputs_)
+        if (in.fetch_ == InputPort::Fetch::delayed)
+            in.cursor_ = in.resolved_->output(in.source_.output).buffer_;
+}
+
+bool Module::configureInOrder()
+{
+    if (ownChain_ != nullptr && !ownChain_->isActive())
+        return true;
+    rewindOutputs();
+    resolveInputs(false);
+    return configure();
+}
+
+bool Module::configureForFeedback()
+{
+    if (ownChain_ != nullptr && !ownChain_->isActive())
+        return true;
+    resolveInputs(inFeedback_);
+    return configure();
+}
+
+void Module::activateUpstream()
+{
+    active_ = true;
+    if (ownChain_ != nullptr)
+        ownChain_->flagForResort();
+    for (const InputPort& in : inputs_)
+    {
+        if (in.source_.chain == kNoChain)
+            continue;
+        Chain* chain =
+            in.source_.chain == chainId_ ? ownChain_ : stream_->getChain(in.source_.chain);
+        if (chain == nullptr)
+            continue;
+        Module* source = chain->getModule(in.source_.module);
+        if (source != nullptr && !source->active_)
+        {
+            chain->flagForResort();
+            source->activateUpstream();
+        }
+    }
+}
+
+void Module::applyActivation()
+{
+    if (active_ != previousActive_)
+    {
+        if (active_)
+        {
+            inputsDirty_ = true;
+        }
+        else
+        {
+            reset();
+            onDeactivate();
+        }
+    }
+    previousActive_ = active_;
+}
+
+} // namespace norl

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "norl/module/norl_module.h"
+
+#include <array>
+
+namespace norl
+{
+
+/// Sums up to 32 signals. Silent inputs are left out and constant ones read
+/// with stride 0; the sum runs in port order, so the result is the same
+/// whatever the states.
+class UGMixer final : public Module
+{
+public:
+    static constexpr int kInputs = 32;
+
+    UGMixer() : Module(kInputs, 1) {}
+
+    bool configure() override;
+    void render(int frames) override;
+
+private:
+    struct Entry
+    {
+        const float* read;
+        int stride;
+    };
+
+    std::array<Entry, kInputs> entries_{};
+    int count_ = 0;
+};
+
+} // namespace norl

@@ -1,0 +1,147 @@
+// Rendering must not touch the heap. This executable replaces the global
+// allocator with one that counts, and fails a test that allocates while
+// a block renders.
+#include "norl/module/norl_module_types.h"
+#include "norl/voice/norl_audiostream.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<bool> watching{false};
+std::atomic<int> allocations{0};
+
+void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t))
+{
+    if (watching.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                  : std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return allocate(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return allocate(size, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+namespace norl
+{
+namespace
+{
+
+/// Counts the heap calls made inside `render`.
+template <typename Render> int allocationsDuring(Render&& render)
+{
+    allocations = 0;
+    watching = true;
+    render();
+    watching = false;
+    return allocations.load();
+}
+
+TEST(AllocationTest, RenderingWithEventsResortsAndVoiceSwitchesAllocatesNothing)
+{
+    constexpr int kVoices = 4;
+    AudioStream stream;
+    stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(kVoices));
+    for (int v = 1; v < kVoices; ++v)
+        stream.linkChains(0, v);
+    stream.addModule(kTypeBuffer, kPreChain, 1);
+    stream.addModule(kTypeStatic, 0, 10);
+    stream.addModule(kTypeMixer, 0, 11);
+    stream.connect(kPreChain, 1, 0, 0, 11, 0);
+    stream.connect(0, 10, 0, 0, 11, 1);
+    stream.keepOutputPrivate(11, 0);
+    stream.addModule(kTypeMixer, kPostChain, 20);
+    for (int v = 0; v < kVoices; ++v)
+        stream.connect(v, 11, 0, kPostChain, 20, v);
+    stream.setInputChannelCount(1);
+    stream.mapInput(0, 1, 0);
+    stream.setInputChannelEnabled(0, true);
+    stream.setOutputChannelCount(1);
+    stream.mapOutput(0, 20, 0);
+    stream.setOutputChannelEnabled(0, true);
+    stream.setSampleRate(48000.0f);
+    stream.start();
+
+    std::vector<float> in(1024, 0.25f), out(1024);
+    const float* inputs[] = {in.data()};
+    float* outputs[] = {out.data()};
+    std::vector<Event> events;
+    events.reserve(64);
+    stream.process(inputs, outputs, 512, events, false); // first activation and sort
+
+    for (int round = 0; round < 50; ++round)
+    {
+        events.clear();
+        events.push_back(
+            Event().initChainActive(round % 2 == 0).targetVoice(round % kVoices, 0).setTime(3));
+        events.push_back(
+            Event().initValue(0.1f * static_cast<float>(round)).targetAllVoices(10).setTime(700));
+        events.push_back(Event().initResort().setTime(100));
+        events.push_back(Event().initValue(0.5f).targetVoice(1, 10).setTime(5));
+        Event reconnect;
+        reconnect.initReconnect(round % 2 == 0 ? kPreChain : kNoChain, 1, 0, 0);
+        reconnect.targetVoice(round % kVoices, 11);
+        events.push_back(reconnect);
+        EXPECT_EQ(allocationsDuring([&] { stream.process(inputs, outputs, 1024, events, false); }),
+                  0)
+            << "round " << round;
+    }
+}
+
+} // namespace
+} // namespace norl
