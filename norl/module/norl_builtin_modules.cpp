@@ -8,7 +8,7 @@
 namespace norl
 {
 
-void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
+void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
 {
     // In type-id order.
     add(kTypeBuffer, factoryOf<UGBuffer>());

@@ -132,6 +132,6 @@ template <typename T> ModuleFactory factoryOf()
 }
 
 /// Registers the 36 built-in module types; the stream calls it once.
-void registerBuiltInModules(std::function<void(int, ModuleFactory)> add);
+void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add);
 
 } // namespace norl

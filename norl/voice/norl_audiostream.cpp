@@ -32,8 +32,9 @@ AudioStream::~AudioStream()
 
 void AudioStream::registerModuleType(int typeId, ModuleFactory factory)
 {
-    if (factory)
-        registry_.try_emplace(typeId, std::move(factory));
+    if (!factory || registry_.contains(typeId))
+        return; // the first factory of an id stays
+    registry_.emplace(typeId, std::move(factory));
 }
 
 std::unique_ptr<Module> AudioStream::createModule(int typeId) const

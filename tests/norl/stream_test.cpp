@@ -318,7 +318,7 @@ TEST(AudioStreamTest, MissingChainsModulesAndTypesAreHarmless)
     std::vector<Event> events;
     events.push_back(Event().initValue(1.0f).targetPostChain(200));
     events.push_back(Event().initValue(1.0f).targetVoice(3, 1));
-    events.push_back(Event(kTunerKind)); // kind 0
+    events.emplace_back(kTunerKind); // kind 0
     Event unknownTuner(kTunerKind);
     unknownTuner.intValue = 7;
     events.push_back(unknownTuner);
