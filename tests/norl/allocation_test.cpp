@@ -92,6 +92,19 @@ template <typename Render> int allocationsDuring(Render&& render)
     return allocations.load();
 }
 
+void* volatile sink = nullptr;
+
+TEST(AllocationTest, TheCounterSeesAnAllocation)
+{
+    EXPECT_EQ(allocationsDuring(
+                  []
+                  {
+                      sink = ::operator new(16);
+                      ::operator delete(sink);
+                  }),
+              1);
+}
+
 TEST(AllocationTest, RenderingWithEventsResortsAndVoiceSwitchesAllocatesNothing)
 {
     constexpr int kVoices = 4;
