@@ -1,8 +1,11 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_divide.h"
 #include "norl/module/norl_module_mixer.h"
+#include "norl/module/norl_module_multiply.h"
 #include "norl/module/norl_module_static.h"
+#include "norl/module/norl_module_subtract.h"
 #include "norl/module/norl_module_types.h"
 
 namespace norl
@@ -12,8 +15,11 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
 {
     // In type-id order.
     add(kTypeBuffer, factoryOf<UGBuffer>());
+    add(kType2Multiply, factoryOf<UG2Multiply>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
+    add(kType2Subtract, factoryOf<UG2Subtract>());
+    add(kType2Divide, factoryOf<UG2Divide>());
     add(kTypeMixer, factoryOf<UGMixer>());
 }
 
