@@ -1,83 +1,29 @@
 #include "norl/module/norl_module_add.h"
 
-#include "norl/module/norl_readers.h"
-
-#include <cmath>
-
 namespace norl
 {
 
-void UG2Add::handleEvent(const Event& event)
+struct Addition
 {
-    if (event.type == kValue)
-        c_ = event.floatValue;
-}
+    static constexpr bool kCReplacesA = false;
+    static constexpr bool kGuardAlways = false;
 
-template <typename Use> void UG2Add::withOperands(Use&& use)
-{
-    if (input(1).isConnected())
-        use(input(0), input(1));
-    else
-        use(input(0), c_);
-}
-
-bool UG2Add::configure()
-{
-    const InputPort& a = input(0);
-    const InputPort& b = input(1);
-    OutputPort& out = output(0);
-    const bool bUsed = b.isConnected();
-    const bool silent =
-        bUsed ? a.isSilent() && b.isSilent() : a.isSilent() && std::fabs(c_) <= kEventEpsilon;
-    if (silent)
-        out.markSilent();
-    else if (a.isConstant() && (!bUsed || b.isConstant()))
-        out.markConstant();
-    else if (a.isVarying() || (bUsed && b.isVarying()))
-        out.markVarying();
-    return true;
-}
-
-void UG2Add::render(int frames)
-{
-    OutputPort& out = output(0);
-    if (out.isSilent())
+    static bool silent(OperandWiring wiring, bool aSilent, bool bSilent, bool cZero)
     {
-        out.skip();
-        return;
+        return aSilent && (wiring == OperandWiring::bothInputs ? bSilent : cZero);
     }
-    if (out.isConstant())
-        frames = 1;
+
+    static float of(float a, float b) { return a + b; }
+
     // A silent operand reads as 0, which adds exactly: no separate copy path.
-    float* __restrict sum = out.take(frames);
-    withOperands(
-        [&](auto&& a, auto&& b)
-        {
-            withReaders(frames, a, b,
-                        [&](auto ra, auto rb)
-                        {
-                            for (int i = 0; i < frames; ++i)
-                                sum[i] = ra[i] + rb[i];
-                        });
-        });
-}
-
-void UG2Add::renderOneFrame()
-{
-    OutputPort& out = output(0);
-    if (out.isSilent())
+    template <typename A, typename B>
+    static void frames(float* __restrict out, A a, B b, int n, OperandWiring)
     {
-        out.write(0.0f);
-        return;
+        for (int i = 0; i < n; ++i)
+            out[i] = a[i] + b[i];
     }
-    const bool constant = out.isConstant();
-    withOperands(
-        [&](auto&& a, auto&& b)
-        {
-            withReaders(1, a, b,
-                        [&](auto ra, auto rb)
-                        { out.write(constant ? ra[0] + rb[0] : ra[0] + rb[0] + kDenormalGuard); });
-        });
-}
+};
+
+template class BinaryOperator<Addition>;
 
 } // namespace norl

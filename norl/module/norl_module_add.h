@@ -1,27 +1,18 @@
 #pragma once
 
-#include "norl/module/norl_module.h"
+#include "norl/module/norl_binary_operator.h"
 
 namespace norl
 {
 
+struct Addition;
+extern template class BinaryOperator<Addition>;
+
 /// a + b. With input b unconnected, the constant operand c (event 12)
-/// takes its place.
-class UG2Add final : public Module
+/// takes its place. Silent when every operand in use is zero (silent, or c
+/// within 1e-6 of 0).
+class UG2Add final : public BinaryOperator<Addition>
 {
-public:
-    UG2Add() : Module(2, 1) {}
-
-    void handleEvent(const Event& event) override;
-    bool configure() override;
-    void render(int frames) override;
-    void renderOneFrame() override;
-
-private:
-    /// Calls `use(a, b)` with the operands in use: input b, or c in its place.
-    template <typename Use> void withOperands(Use&& use);
-
-    float c_ = 0.0f;
 };
 
 } // namespace norl
