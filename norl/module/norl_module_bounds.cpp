@@ -20,9 +20,9 @@ float clamp(float x, float lower, float upper)
 
 void UGBounds::handleEvent(const Event& event)
 {
-    if (event.type == kSetUpper)
+    if (event.type == kUpperBound)
         upper_ = event.floatValue;
-    else if (event.type == kSetLower)
+    else if (event.type == kLowerBound)
         lower_ = event.floatValue;
 }
 

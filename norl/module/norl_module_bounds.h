@@ -9,14 +9,10 @@ namespace norl
 
 /// Clamps its input to [lower, upper]: lower where x <= lower or x is not a
 /// number, else min(x, upper). Silent when the input is silent and 0 lies
-/// within the bounds.
+/// within the bounds. Events kUpperBound and kLowerBound set the bounds.
 class UGBounds final : public Module
 {
 public:
-    /// Event codes (float value).
-    static constexpr std::int32_t kSetUpper = 20;
-    static constexpr std::int32_t kSetLower = 21;
-
     UGBounds() : Module(1, 1) {}
 
     void handleEvent(const Event& event) override;

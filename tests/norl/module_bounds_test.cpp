@@ -9,8 +9,8 @@ namespace norl::test
 namespace
 {
 
-const Event kUpper08 = floatEvent(UGBounds::kSetUpper, 0.8f);
-const Event kLower02 = floatEvent(UGBounds::kSetLower, 0.2f);
+const Event kUpper08 = floatEvent(kUpperBound, 0.8f);
+const Event kLower02 = floatEvent(kLowerBound, 0.2f);
 
 TEST(UGBoundsTest, ClampsWithTheRightOutputState)
 {
@@ -34,7 +34,7 @@ TEST(UGBoundsTest, ClampsWithTheRightOutputState)
          {0.2f, 0.2f}},
         {"crossed bounds",
          {varying({0, 0.5f, 1})},
-         {floatEvent(UGBounds::kSetLower, 0.6f), floatEvent(UGBounds::kSetUpper, 0.4f)},
+         {floatEvent(kLowerBound, 0.6f), floatEvent(kUpperBound, 0.4f)},
          Mark::varying,
          {0.6f, 0.6f, 0.4f}},
     };
