@@ -1,0 +1,29 @@
+# JUCE from the system, compiled once into juce_modules; every other target
+# reaches JUCE only through it.
+find_package(JUCE 7.0.5 CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(IMAGE REQUIRED IMPORTED_TARGET libpng libjpeg)
+
+add_library(juce_modules STATIC)
+target_link_libraries(juce_modules PRIVATE juce::juce_audio_utils juce::juce_dsp PkgConfig::IMAGE)
+target_compile_definitions(juce_modules
+    PRIVATE JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0
+            JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_VST3_CAN_REPLACE_VST2=0
+            JUCE_MODAL_LOOPS_PERMITTED=1 # lets tests pump the message loop
+            JUCE_PLUGINHOST_VST3=1       # lets tests host the built bundle
+    INTERFACE $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
+target_include_directories(juce_modules SYSTEM
+    INTERFACE $<TARGET_PROPERTY:juce_modules,INCLUDE_DIRECTORIES>)
+target_link_libraries(juce_modules INTERFACE PkgConfig::IMAGE)
+
+# A library of ours that uses JUCE: its sources are globbed from `folder`,
+# JUCE's headers are precompiled once for it.
+function(velmora_juce_library name folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC juce_modules PRIVATE velmora_warnings velmora_optimise)
+    target_precompile_headers(${name} PRIVATE
+        <juce_audio_processors/juce_audio_processors.h>
+        <juce_gui_basics/juce_gui_basics.h>)
+endfunction()
