@@ -1,6 +1,9 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_chain_state.h"
+#include "norl/module/norl_module_crossfade.h"
+#include "norl/module/norl_module_lfo.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
@@ -14,7 +17,10 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
+    add(kTypeLinearCrossfade, factoryOf<UGLinearCrossfade>());
     add(kTypeMixer, factoryOf<UGMixer>());
+    add(kTypeLFO, factoryOf<UGLFO>());
+    add(kTypeChainState, factoryOf<UGChainState>());
 }
 
 } // namespace norl
