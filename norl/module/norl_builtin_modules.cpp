@@ -5,8 +5,10 @@
 #include "norl/module/norl_module_crossfade.h"
 #include "norl/module/norl_module_lfo.h"
 #include "norl/module/norl_module_mixer.h"
+#include "norl/module/norl_module_pan.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
+#include "norl/module/norl_module_widen_stereo.h"
 
 namespace norl
 {
@@ -19,7 +21,9 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kType2Add, factoryOf<UG2Add>());
     add(kTypeLinearCrossfade, factoryOf<UGLinearCrossfade>());
     add(kTypeMixer, factoryOf<UGMixer>());
+    add(kTypePan, factoryOf<UGPan>());
     add(kTypeLFO, factoryOf<UGLFO>());
+    add(kTypeWidenStereo, factoryOf<UGWidenStereo>());
     add(kTypeChainState, factoryOf<UGChainState>());
 }
 
