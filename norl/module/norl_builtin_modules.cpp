@@ -3,6 +3,7 @@
 #include "norl/module/norl_module_buffer.h"
 #include "norl/module/norl_module_chain_state.h"
 #include "norl/module/norl_module_crossfade.h"
+#include "norl/module/norl_module_level_meter.h"
 #include "norl/module/norl_module_lfo.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_pan.h"
@@ -25,6 +26,7 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kTypeLFO, factoryOf<UGLFO>());
     add(kTypeWidenStereo, factoryOf<UGWidenStereo>());
     add(kTypeChainState, factoryOf<UGChainState>());
+    add(kTypeLevelMeter, factoryOf<UGLevelMeter>());
 }
 
 } // namespace norl
