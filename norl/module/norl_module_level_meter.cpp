@@ -53,10 +53,10 @@ void UGLevelMeter::render(int frames)
     // The level never takes a frame that is not finite: a not-a-number frame
     // fails the comparison and an infinite one is kept out of it, so both
     // count as quieter and the level just falls (an infinite frame still
-    // raises the clip flag). The level therefore stays finite whatever the
-    // input and follows clean input from its first frame: there is nothing
-    // to recover from. A huge finite frame is a real level and falls at the
-    // usual rate.
+    // raises the clip flag). The level therefore stays finite, set by the
+    // clean frames alone, and metering goes on normally from the first clean
+    // frame after a fault: nothing is left to recover. A huge finite frame is
+    // a real level and falls at the usual rate.
     float level = value_.level.load(std::memory_order_relaxed);
     bool clipped = false;
     withReaders(frames, input(0),
