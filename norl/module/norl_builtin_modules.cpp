@@ -3,14 +3,20 @@
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_bounds.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_chain_state.h"
 #include "norl/module/norl_module_compare.h"
 #include "norl/module/norl_module_copy.h"
+#include "norl/module/norl_module_crossfade.h"
 #include "norl/module/norl_module_divide.h"
+#include "norl/module/norl_module_level_meter.h"
+#include "norl/module/norl_module_lfo.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_multiply.h"
+#include "norl/module/norl_module_pan.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_subtract.h"
 #include "norl/module/norl_module_types.h"
+#include "norl/module/norl_module_widen_stereo.h"
 
 namespace norl
 {
@@ -26,9 +32,15 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kType4Add, factoryOf<UG4Add>());
     add(kType2Subtract, factoryOf<UG2Subtract>());
     add(kType2Divide, factoryOf<UG2Divide>());
+    add(kTypeLinearCrossfade, factoryOf<UGLinearCrossfade>());
     add(kTypeMixer, factoryOf<UGMixer>());
+    add(kTypePan, factoryOf<UGPan>());
     add(kTypeBounds, factoryOf<UGBounds>());
+    add(kTypeLFO, factoryOf<UGLFO>());
+    add(kTypeWidenStereo, factoryOf<UGWidenStereo>());
+    add(kTypeChainState, factoryOf<UGChainState>());
     add(kTypeCompare, factoryOf<UGCompare>());
+    add(kTypeLevelMeter, factoryOf<UGLevelMeter>());
 }
 
 } // namespace norl

@@ -118,7 +118,11 @@ void AudioStream::addModuleToChain(int typeId, std::int32_t chainId, std::int32_
             added->setSampleRate(sampleRate_);
     }
     if (added->isAlwaysActive())
+    {
+        // A root of the active graph: the next sub-block must work it out.
         alwaysActiveList_.push_back(entry);
+        graphDirty_ = true;
+    }
 }
 
 void AudioStream::connect(std::int32_t sourceChain, std::int32_t sourceModule,

@@ -187,6 +187,14 @@ std::vector<std::vector<float>> ModuleHarness::render(int frames, int block)
     std::vector<std::vector<float>> result(static_cast<std::size_t>(outputs_),
                                            std::vector<float>(static_cast<std::size_t>(frames)));
     std::vector<float*> channels(static_cast<std::size_t>(outputs_));
+    if (frames <= 0)
+    {
+        for (auto& channel : result)
+            channels[static_cast<std::size_t>(&channel - result.data())] = channel.data();
+        stream_->process(nullptr, channels.data(), 0, events_, false);
+        events_.clear();
+        return result;
+    }
     for (int done = 0; done < frames; done += block)
     {
         const int length = std::min(block, frames - done);

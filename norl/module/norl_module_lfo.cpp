@@ -1,0 +1,175 @@
+#include "norl/module/norl_module_lfo.h"
+
+#include <cmath>
+
+namespace norl
+{
+namespace
+{
+
+// Each shape maps a phase p and the last output y to the next output.
+
+struct Saw
+{
+    static constexpr bool smoothed = true;
+    static float next(float p, float y) noexcept { return y + ((2.0f * p - 1.0f) - y) * 0.25f; }
+};
+
+/// A parabola through the sine's zeros and peaks: 4/pi and 4/pi^2 on
+/// x = (p - 0.5) * 2 pi, so the result is close to sin(2 pi p).
+struct Sine
+{
+    static constexpr bool smoothed = false;
+    static float next(float p, float) noexcept
+    {
+        const float x = (p - 0.5f) * 6.28318531f;
+        return -(x * 1.2732395f - x * std::fabs(x) * 0.4052847f);
+    }
+};
+
+/// A phase that is not a number takes the falling half.
+struct Triangle
+{
+    static constexpr bool smoothed = false;
+    static float next(float p, float) noexcept
+    {
+        return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+    }
+};
+
+struct Square
+{
+    static constexpr bool smoothed = true;
+    static float next(float p, float y) noexcept
+    {
+        const float target = p < 0.5f ? -1.0f : 1.0f;
+        return y + (target - y) * 0.2f;
+    }
+};
+
+} // namespace
+
+void UGLFO::bindPorts()
+{
+    waveform_ = kTriangle;
+}
+
+void UGLFO::handleEvent(const Event& event)
+{
+    if (event.type != kWaveform)
+        return;
+    switch (event.intValue)
+    {
+    case kSaw:
+    case kSine:
+    case kTriangle:
+    case kSquare:
+        waveform_ = event.intValue;
+        break;
+    default:
+        break;
+    }
+}
+
+template <typename Use> void UGLFO::withShape(Use&& use) const
+{
+    switch (waveform_)
+    {
+    case kSaw:
+        use(Saw{});
+        break;
+    case kSine:
+        use(Sine{});
+        break;
+    case kSquare:
+        use(Square{});
+        break;
+    default:
+        use(Triangle{});
+        break;
+    }
+}
+
+bool UGLFO::configure()
+{
+    const InputPort& phase = input(0);
+    OutputPort& out = output(0);
+    if (phase.isSilent())
+        out.markSilent();
+    else if (phase.isConstant())
+        out.markConstant();
+    return true;
+}
+
+/// A phase that is not a number, or one so large that the saw overflows,
+/// would leave the glide stuck at not-a-number for good; instead it restarts
+/// from 0 when the render call ends. A finite state is never touched.
+void UGLFO::keepStateFinite() noexcept
+{
+    if (!std::isfinite(last_))
+        last_ = 0.0f;
+}
+
+template <typename Shape> void UGLFO::renderShape(int frames)
+{
+    InputPort& phase = input(0);
+    OutputPort& out = output(0);
+    if (phase.isConstant())
+    {
+        // The output is silent or constant, so readers see at most the first
+        // frame; the glide still moves on by every frame of the sub-block.
+        const float p = phase.value();
+        float y = Shape::next(p, last_);
+        const float first = y;
+        if constexpr (Shape::smoothed)
+            for (int i = 1; i < frames; ++i)
+                y = Shape::next(p, y);
+        if (frames > 0)
+            last_ = y;
+        if (out.isSilent())
+            out.skip();
+        else
+            out.write(first);
+        return;
+    }
+
+    const float* __restrict p = phase.take(frames);
+    float* __restrict wave = out.take(frames);
+    if constexpr (Shape::smoothed)
+    {
+        float y = last_;
+        for (int i = 0; i < frames; ++i)
+        {
+            y = Shape::next(p[i], y);
+            wave[i] = y;
+        }
+        last_ = y;
+    }
+    else
+    {
+        for (int i = 0; i < frames; ++i)
+            wave[i] = Shape::next(p[i], 0.0f);
+        if (frames > 0)
+            last_ = wave[frames - 1];
+    }
+}
+
+void UGLFO::render(int frames)
+{
+    withShape([&](auto shape) { renderShape<decltype(shape)>(frames); });
+    keepStateFinite();
+}
+
+void UGLFO::renderOneFrame()
+{
+    const float p = input(0).next();
+    withShape([&](auto shape) { last_ = decltype(shape)::next(p, last_); });
+    OutputPort& out = output(0);
+    if (out.isSilent())
+        out.skip();
+    else
+        out.write(last_);
+    keepStateFinite();
+}
+
+} // namespace norl

@@ -1,0 +1,89 @@
+#include "norl/module/norl_module_widen_stereo.h"
+
+#include "norl/module/norl_readers.h"
+
+namespace norl
+{
+namespace
+{
+
+struct WidthGains
+{
+    float mid;  ///< g
+    float side; ///< w * g
+};
+
+/// A width that is not a number takes the narrowing gain 0.5.
+inline WidthGains widthGains(float w) noexcept
+{
+    const float g = w + 1.0f >= 2.0f ? 1.0f / (w + 1.0f) : 0.5f;
+    return {g, w * g};
+}
+
+} // namespace
+
+void UGWidenStereo::handleEvent(const Event& event)
+{
+    if (event.type == kValue)
+        offset_ = event.floatValue;
+}
+
+bool UGWidenStereo::configure()
+{
+    const InputPort& left = input(0);
+    const InputPort& right = input(1);
+    if (left.isSilent() && right.isSilent())
+    {
+        output(0).markSilent();
+        output(1).markSilent();
+    }
+    // Otherwise unmarked, even for constant inputs: readers take every frame.
+    if (left.isVarying() || right.isVarying())
+    {
+        output(0).markVarying();
+        output(1).markVarying();
+    }
+    return true;
+}
+
+void UGWidenStereo::render(int frames)
+{
+    InputPort& left = input(0);
+    InputPort& right = input(1);
+    OutputPort& outLeft = output(0);
+    OutputPort& outRight = output(1);
+    if (left.isSilent() && right.isSilent())
+    {
+        outLeft.skip();
+        outRight.skip();
+        return;
+    }
+    float* __restrict l = outLeft.take(frames);
+    float* __restrict r = outRight.take(frames);
+    const float offset = offset_;
+    withReaders(frames, left, right, input(2),
+                [&](auto rl, auto rr, auto rw)
+                {
+                    auto frame = [&](int i, WidthGains gain)
+                    {
+                        const float mid = (rl[i] + rr[i]) * gain.mid;
+                        const float side = (rr[i] - rl[i]) * gain.side;
+                        l[i] = mid - side;
+                        r[i] = mid + side;
+                    };
+                    if constexpr (decltype(rw)::varying)
+                    {
+                        for (int i = 0; i < frames; ++i)
+                            frame(i, widthGains(rw[i] + offset));
+                    }
+                    else
+                    {
+                        // A constant width sets the gains once, from frame 0.
+                        const WidthGains gain = widthGains(rw[0] + offset);
+                        for (int i = 0; i < frames; ++i)
+                            frame(i, gain);
+                    }
+                });
+}
+
+} // namespace norl
