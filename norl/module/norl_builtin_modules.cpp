@@ -1,6 +1,7 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_inertiav.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
@@ -11,6 +12,7 @@ namespace norl
 void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
 {
     // In type-id order.
+    add(kTypeInertiaV, factoryOf<UGInertiaV>());
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
