@@ -1,6 +1,8 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_fadein.h"
+#include "norl/module/norl_module_fadeout.h"
 #include "norl/module/norl_module_inertiav.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_static.h"
@@ -13,6 +15,8 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
 {
     // In type-id order.
     add(kTypeInertiaV, factoryOf<UGInertiaV>());
+    add(kTypeFadeIn, factoryOf<UGFadeIn>());
+    add(kTypeFadeOut, factoryOf<UGFadeOut>());
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
