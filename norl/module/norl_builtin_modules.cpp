@@ -1,5 +1,6 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
+#include "norl/module/norl_module_adsr.h"
 #include "norl/module/norl_module_buffer.h"
 #include "norl/module/norl_module_fadein.h"
 #include "norl/module/norl_module_fadeout.h"
@@ -15,6 +16,7 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
 {
     // In type-id order.
     add(kTypeInertiaV, factoryOf<UGInertiaV>());
+    add(kTypeADSR, factoryOf<UGADSR>());
     add(kTypeFadeIn, factoryOf<UGFadeIn>());
     add(kTypeFadeOut, factoryOf<UGFadeOut>());
     add(kTypeBuffer, factoryOf<UGBuffer>());
