@@ -1,6 +1,7 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_4add.h"
 #include "norl/module/norl_module_add.h"
+#include "norl/module/norl_module_adsr.h"
 #include "norl/module/norl_module_bounds.h"
 #include "norl/module/norl_module_buffer.h"
 #include "norl/module/norl_module_chain_state.h"
@@ -8,6 +9,9 @@
 #include "norl/module/norl_module_copy.h"
 #include "norl/module/norl_module_crossfade.h"
 #include "norl/module/norl_module_divide.h"
+#include "norl/module/norl_module_fadein.h"
+#include "norl/module/norl_module_fadeout.h"
+#include "norl/module/norl_module_inertiav.h"
 #include "norl/module/norl_module_level_meter.h"
 #include "norl/module/norl_module_lfo.h"
 #include "norl/module/norl_module_mixer.h"
@@ -24,6 +28,10 @@ namespace norl
 void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
 {
     // In type-id order.
+    add(kTypeInertiaV, factoryOf<UGInertiaV>());
+    add(kTypeADSR, factoryOf<UGADSR>());
+    add(kTypeFadeIn, factoryOf<UGFadeIn>());
+    add(kTypeFadeOut, factoryOf<UGFadeOut>());
     add(kTypeCopy, factoryOf<UGCopy>());
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kType2Multiply, factoryOf<UG2Multiply>());
