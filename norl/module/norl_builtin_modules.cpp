@@ -2,8 +2,10 @@
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
 #include "norl/module/norl_module_mixer.h"
+#include "norl/module/norl_module_smoother.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
+#include "norl/module/norl_module_wrap.h"
 
 namespace norl
 {
@@ -12,9 +14,11 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
 {
     // In type-id order.
     add(kTypeBuffer, factoryOf<UGBuffer>());
+    add(kTypeSmoother, factoryOf<UGSmoother>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
     add(kTypeMixer, factoryOf<UGMixer>());
+    add(kTypeWrap, factoryOf<UGWrap>());
 }
 
 } // namespace norl
