@@ -2,6 +2,8 @@
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
 #include "norl/module/norl_module_mixer.h"
+#include "norl/module/norl_module_sampleandhold.h"
+#include "norl/module/norl_module_selectin.h"
 #include "norl/module/norl_module_smoother.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
@@ -19,6 +21,8 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kType2Add, factoryOf<UG2Add>());
     add(kTypeMixer, factoryOf<UGMixer>());
     add(kTypeWrap, factoryOf<UGWrap>());
+    add(kTypeSampleAndHold, factoryOf<UGSampleAndHold>());
+    add(kTypeSelectIn, factoryOf<UGSelectIn>());
 }
 
 } // namespace norl
