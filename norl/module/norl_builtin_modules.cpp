@@ -5,6 +5,7 @@
 #include "norl/module/norl_module_sampleandhold.h"
 #include "norl/module/norl_module_selectin.h"
 #include "norl/module/norl_module_smoother.h"
+#include "norl/module/norl_module_state.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
 #include "norl/module/norl_module_wrap.h"
@@ -22,6 +23,7 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kTypeMixer, factoryOf<UGMixer>());
     add(kTypeWrap, factoryOf<UGWrap>());
     add(kTypeSampleAndHold, factoryOf<UGSampleAndHold>());
+    add(kTypeState, factoryOf<UGState>());
     add(kTypeSelectIn, factoryOf<UGSelectIn>());
 }
 
