@@ -2,6 +2,7 @@
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
 #include "norl/module/norl_module_mixer.h"
+#include "norl/module/norl_module_noise.h"
 #include "norl/module/norl_module_sampleandhold.h"
 #include "norl/module/norl_module_selectin.h"
 #include "norl/module/norl_module_smoother.h"
@@ -18,6 +19,7 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     // In type-id order.
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kTypeSmoother, factoryOf<UGSmoother>());
+    add(kTypeNoise, factoryOf<UGNoise>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
     add(kTypeMixer, factoryOf<UGMixer>());
