@@ -1,6 +1,7 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_dbgdump.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_noise.h"
 #include "norl/module/norl_module_sampleandhold.h"
@@ -17,6 +18,7 @@ namespace norl
 void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
 {
     // In type-id order.
+    add(kTypeDbgDump, factoryOf<UGDbgDump>());
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kTypeSmoother, factoryOf<UGSmoother>());
     add(kTypeNoise, factoryOf<UGNoise>());
