@@ -8,6 +8,7 @@
 #include "norl/module/norl_module_compare.h"
 #include "norl/module/norl_module_copy.h"
 #include "norl/module/norl_module_crossfade.h"
+#include "norl/module/norl_module_dbgdump.h"
 #include "norl/module/norl_module_divide.h"
 #include "norl/module/norl_module_fadein.h"
 #include "norl/module/norl_module_fadeout.h"
@@ -16,11 +17,17 @@
 #include "norl/module/norl_module_lfo.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_multiply.h"
+#include "norl/module/norl_module_noise.h"
 #include "norl/module/norl_module_pan.h"
+#include "norl/module/norl_module_sampleandhold.h"
+#include "norl/module/norl_module_selectin.h"
+#include "norl/module/norl_module_smoother.h"
+#include "norl/module/norl_module_state.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_subtract.h"
 #include "norl/module/norl_module_types.h"
 #include "norl/module/norl_module_widen_stereo.h"
+#include "norl/module/norl_module_wrap.h"
 
 namespace norl
 {
@@ -28,6 +35,7 @@ namespace norl
 void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
 {
     // In type-id order.
+    add(kTypeDbgDump, factoryOf<UGDbgDump>());
     add(kTypeInertiaV, factoryOf<UGInertiaV>());
     add(kTypeADSR, factoryOf<UGADSR>());
     add(kTypeFadeIn, factoryOf<UGFadeIn>());
@@ -35,6 +43,8 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kTypeCopy, factoryOf<UGCopy>());
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kType2Multiply, factoryOf<UG2Multiply>());
+    add(kTypeSmoother, factoryOf<UGSmoother>());
+    add(kTypeNoise, factoryOf<UGNoise>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
     add(kType4Add, factoryOf<UG4Add>());
@@ -43,11 +53,15 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kTypeLinearCrossfade, factoryOf<UGLinearCrossfade>());
     add(kTypeMixer, factoryOf<UGMixer>());
     add(kTypePan, factoryOf<UGPan>());
+    add(kTypeWrap, factoryOf<UGWrap>());
+    add(kTypeSampleAndHold, factoryOf<UGSampleAndHold>());
     add(kTypeBounds, factoryOf<UGBounds>());
     add(kTypeLFO, factoryOf<UGLFO>());
     add(kTypeWidenStereo, factoryOf<UGWidenStereo>());
+    add(kTypeState, factoryOf<UGState>());
     add(kTypeChainState, factoryOf<UGChainState>());
     add(kTypeCompare, factoryOf<UGCompare>());
+    add(kTypeSelectIn, factoryOf<UGSelectIn>());
     add(kTypeLevelMeter, factoryOf<UGLevelMeter>());
 }
 
