@@ -56,13 +56,6 @@ UGDbgDump::~UGDbgDump()
         complete();
 }
 
-void UGDbgDump::bindPorts()
-{
-    // Nothing reads this module, so no connection would bring the stream to
-    // include it in its processing order.
-    stream().markGraphDirty();
-}
-
 void UGDbgDump::handleEvent(const Event& event)
 {
     if (event.type == kValue)

@@ -28,7 +28,6 @@ public:
     UGDbgDump();
     ~UGDbgDump() override;
 
-    void bindPorts() override;
     void beginBlock() override { marker_ = true; }
     void handleEvent(const Event& event) override;
     bool configure() override;

@@ -74,7 +74,11 @@ public:
     void process(const float* const* inputs, float* const* outputs, int frames,
                  std::span<const Event> events, bool accumulate);
 
-    void setTempo(float bpm) noexcept { transport_.tempo = bpm > 0.0f ? bpm : 120.0f; }
+    /// A tempo that is not above 0, or not finite, is taken as 120.
+    void setTempo(float bpm) noexcept
+    {
+        transport_.tempo = bpm > 0.0f && bpm <= 1.0e6f ? bpm : 120.0f;
+    }
     void setTimeSignature(std::int32_t numerator, std::int32_t denominator) noexcept
     {
         transport_.numerator = numerator;
