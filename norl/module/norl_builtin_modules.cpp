@@ -9,6 +9,7 @@
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_multiply.h"
 #include "norl/module/norl_module_phasor_hz.h"
+#include "norl/module/norl_module_phasor_tempo.h"
 #include "norl/module/norl_module_phasor_tuned.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_subtract.h"
@@ -30,6 +31,7 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kType2Divide, factoryOf<UG2Divide>());
     add(kTypePhasorHz, factoryOf<UGPhasorHz>());
     add(kTypePhasorTuned, factoryOf<UGPhasorTuned>());
+    add(kTypePhasorTempo, factoryOf<UGPhasorTempo>());
     add(kTypeMixer, factoryOf<UGMixer>());
     add(kTypeBounds, factoryOf<UGBounds>());
     add(kTypeCompare, factoryOf<UGCompare>());
