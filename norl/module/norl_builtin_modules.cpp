@@ -19,6 +19,9 @@
 #include "norl/module/norl_module_multiply.h"
 #include "norl/module/norl_module_noise.h"
 #include "norl/module/norl_module_pan.h"
+#include "norl/module/norl_module_phasor_hz.h"
+#include "norl/module/norl_module_phasor_tempo.h"
+#include "norl/module/norl_module_phasor_tuned.h"
 #include "norl/module/norl_module_sampleandhold.h"
 #include "norl/module/norl_module_selectin.h"
 #include "norl/module/norl_module_smoother.h"
@@ -51,6 +54,9 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kType2Subtract, factoryOf<UG2Subtract>());
     add(kType2Divide, factoryOf<UG2Divide>());
     add(kTypeLinearCrossfade, factoryOf<UGLinearCrossfade>());
+    add(kTypePhasorHz, factoryOf<UGPhasorHz>());
+    add(kTypePhasorTuned, factoryOf<UGPhasorTuned>());
+    add(kTypePhasorTempo, factoryOf<UGPhasorTempo>());
     add(kTypeMixer, factoryOf<UGMixer>());
     add(kTypePan, factoryOf<UGPan>());
     add(kTypeWrap, factoryOf<UGWrap>());

@@ -1,0 +1,146 @@
+#include "norl/module/norl_module_phasor_hz.h"
+
+#include "norl/module/norl_phasor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norl
+{
+
+namespace
+{
+
+/// The increment for `hz`, or the old one when `hz` is within 4e-5 of the
+/// frequency it was computed for.
+inline void trackFrequency(float hz, float secondsPerFrame, float& tracked,
+                           float& increment) noexcept
+{
+    const float difference = std::fabs(tracked - hz);
+    if (difference > kPitchEpsilon || std::isnan(difference))
+    {
+        tracked = hz;
+        increment = phasor::limitIncrement(std::fabs(hz * secondsPerFrame));
+    }
+}
+
+/// One frame: the phase to write; the phase moves on and wraps.
+inline float advance(float& phase, float increment) noexcept
+{
+    const float now = phase;
+    phase += increment;
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+    return now;
+}
+
+} // namespace
+
+void UGPhasorHz::setSampleRate(float rate)
+{
+    secondsPerFrame_ = rate > 0.0f && std::isfinite(rate) ? 1.0f / rate : 0.0f;
+    trackedHz_ = -100.0f;
+}
+
+void UGPhasorHz::track(float hz) noexcept
+{
+    trackFrequency(hz, secondsPerFrame_, trackedHz_, increment_);
+}
+
+bool UGPhasorHz::configure()
+{
+    steady_ = input(0).isConstant();
+    // A tracked increment may change on any frame: output 1 is then left
+    // unmarked and read frame by frame.
+    if (steady_)
+        output(1).markConstant();
+    output(0).markVarying();
+    checkDue_ = true;
+    return true;
+}
+
+void UGPhasorHz::render(int frames)
+{
+    if (steady_)
+        renderSteady(frames);
+    else
+        renderTracking(frames);
+}
+
+void UGPhasorHz::renderTracking(int frames)
+{
+    const float* __restrict hz = input(0).take(frames);
+    float* __restrict phaseOut = output(0).take(frames);
+    float* __restrict incrementOut = output(1).take(frames);
+    float phase = phase_;
+    float increment = increment_;
+    float tracked = trackedHz_;
+    const float secondsPerFrame = secondsPerFrame_;
+    for (int i = 0; i < frames; ++i)
+    {
+        trackFrequency(hz[i], secondsPerFrame, tracked, increment);
+        incrementOut[i] = increment;
+        phaseOut[i] = advance(phase, increment);
+    }
+    phase_ = phase;
+    increment_ = increment;
+    trackedHz_ = tracked;
+}
+
+void UGPhasorHz::renderSteady(int frames)
+{
+    track(input(0).value());
+    output(1).write(increment_);
+    float* __restrict out = output(0).take(frames);
+    float phase = phase_;
+    const float increment = increment_;
+
+    if (static_cast<float>(frames) * increment + phase < 1.0f)
+    {
+        // No wrap due: accumulate. Rounding may still carry the last frames
+        // to 1, which the output never shows.
+        for (int i = 0; i < frames; ++i)
+        {
+            out[i] = std::min(phase, phasor::kBelowOne);
+            phase += increment;
+        }
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        phase_ = phase;
+        return;
+    }
+
+    // Runs between wraps, each frame phase + j * increment. Here increment
+    // > 0, since phase < 1; every run holds at least one frame.
+    for (int done = 0; done < frames;)
+    {
+        const int left = frames - done;
+        const float toWrap = (1.0f - phase) / increment;
+        const int whole = toWrap < static_cast<float>(left) ? static_cast<int>(toWrap) : left;
+        int run = whole + (static_cast<float>(whole) * increment + phase < 1.0f ? 1 : 0);
+        run = std::min(run, left);
+        float* __restrict to = out + done;
+        for (int j = 0; j < run; ++j)
+            to[j] = std::min(phase + static_cast<float>(j) * increment, phasor::kBelowOne);
+        phase += static_cast<float>(run) * increment;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        done += run;
+    }
+    phase_ = phase;
+}
+
+void UGPhasorHz::renderOneFrame()
+{
+    // A steady input is read once per sub-block; a tracked one every frame.
+    const float hz = input(0).next();
+    if (!steady_ || checkDue_)
+    {
+        track(hz);
+        checkDue_ = false;
+    }
+    output(1).write(increment_);
+    output(0).write(advance(phase_, increment_));
+}
+
+} // namespace norl
