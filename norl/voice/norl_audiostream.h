@@ -7,6 +7,7 @@
 #include "norl/voice/norl_tuner.h"
 #include "norl/voice/norl_voicemanager.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -77,7 +78,7 @@ public:
     /// A tempo that is not above 0, or not finite, is taken as 120.
     void setTempo(float bpm) noexcept
     {
-        transport_.tempo = bpm > 0.0f && bpm <= 1.0e6f ? bpm : 120.0f;
+        transport_.tempo = bpm > 0.0f && std::isfinite(bpm) ? bpm : 120.0f;
     }
     void setTimeSignature(std::int32_t numerator, std::int32_t denominator) noexcept
     {
