@@ -17,13 +17,36 @@ target_include_directories(juce_modules SYSTEM
 target_link_libraries(juce_modules INTERFACE PkgConfig::IMAGE)
 
 # A library of ours that uses JUCE: its sources are globbed from `folder`,
-# JUCE's headers are precompiled once for it.
+# JUCE's headers are precompiled once for it; further arguments are the
+# libraries it builds on.
 function(velmora_juce_library name folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    if(NOT sources)
+        # Headers only, so far.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE juce_modules ${ARGN})
+        return()
+    endif()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC juce_modules PRIVATE velmora_warnings velmora_optimise)
+    target_link_libraries(${name} PUBLIC juce_modules ${ARGN} PRIVATE velmora_warnings velmora_optimise)
     target_precompile_headers(${name} PRIVATE
         <juce_audio_processors/juce_audio_processors.h>
         <juce_gui_basics/juce_gui_basics.h>)
+endfunction()
+
+# The tests of one layer: every *_test.cpp under tests/<folder>, in one
+# executable linked with `libraries`.
+function(velmora_layer_tests name folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock velmora_warnings)
+    target_precompile_headers(${name} PRIVATE
+        <juce_audio_processors/juce_audio_processors.h>
+        <juce_gui_basics/juce_gui_basics.h>)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
