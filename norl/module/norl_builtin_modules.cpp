@@ -1,6 +1,8 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_delay.h"
+#include "norl/module/norl_module_echo.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
@@ -14,6 +16,8 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kTypeBuffer, factoryOf<UGBuffer>());
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
+    add(kTypeDelay, factoryOf<UGDelay>());
+    add(kTypeEcho, factoryOf<EchoModule>());
     add(kTypeMixer, factoryOf<UGMixer>());
 }
 
