@@ -29,40 +29,40 @@ bool UGDelay::configure()
     return true;
 }
 
-void UGDelay::renderFrames(float* __restrict out, int frames) noexcept
+template <typename Signal, typename Delays>
+void UGDelay::writeAndRead(const Signal& signal, const Delays& delays, float* __restrict out,
+                           int frames) noexcept
 {
     const int length = ring_.length();
+    float positions[kMaxSubBlock];
+    const TapAges ages =
+        ringPositionsBehind(ring_.writePosition(), delays, length, positions, frames);
+    // Writing the whole sub-block before reading it is the same as writing
+    // and reading frame by frame when no read reaches a frame that is written
+    // later in the sub-block: the newest neighbour read is at most the frame
+    // just written, and the oldest is not one that the sub-block overwrites
+    // further on.
+    if (frames > 1 && ages.youngest >= 2 && ages.oldest <= length - frames - 1)
+    {
+        ring_.writeBlock(signal, frames);
+        readRing(ring_.frames(), positions, out, frames);
+        return;
+    }
+    for (int k = 0; k < frames; ++k)
+    {
+        ring_.write(signal[k]);
+        out[k] = ring_.read(positions[k]);
+    }
+}
+
+void UGDelay::renderFrames(float* out, int frames) noexcept
+{
     withReaders(frames, input(0), input(1),
                 [&](auto signal, auto ms)
                 {
                     withDelayFrames(ms, offsetMs_, framesPerMs_, frames,
                                     [&](const auto& delays)
-                                    {
-                                        float positions[kMaxSubBlock];
-                                        const TapAges ages =
-                                            ringPositionsBehind(ring_.writePosition(), delays,
-                                                                length, positions, frames);
-                                        // Writing the whole sub-block before reading it is the same
-                                        // as writing and reading frame by frame when no read
-                                        // reaches a frame that is written later in the sub-block:
-                                        // the newest neighbour read is at most the frame just
-                                        // written, and the oldest is not one that the sub-block
-                                        // overwrites further on.
-                                        if (frames > 1 && ages.youngest >= 2 &&
-                                            ages.oldest <= length - frames - 1)
-                                        {
-                                            ring_.writeBlock(signal, frames);
-                                            readRing(ring_.frames(), positions, out, frames);
-                                        }
-                                        else
-                                        {
-                                            for (int k = 0; k < frames; ++k)
-                                            {
-                                                ring_.write(signal[k]);
-                                                out[k] = ring_.read(positions[k]);
-                                            }
-                                        }
-                                    });
+                                    { writeAndRead(signal, delays, out, frames); });
                 });
 }
 

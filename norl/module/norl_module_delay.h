@@ -34,6 +34,8 @@ public:
 
 private:
     void renderFrames(float* out, int frames) noexcept;
+    template <typename Signal, typename Delays>
+    void writeAndRead(const Signal& signal, const Delays& delays, float* out, int frames) noexcept;
 
     DelayRing ring_;
     float offsetMs_ = 0.0f;

@@ -31,39 +31,41 @@ bool EchoModule::configure()
     return true;
 }
 
-void EchoModule::renderFrames(float* __restrict out, int frames) noexcept
+template <typename Signal, typename Delays, typename Gain>
+void EchoModule::readAndFeedBack(const Signal& signal, const Delays& delays, const Gain& gain,
+                                 float* __restrict out, int frames) noexcept
+{
+    float positions[kMaxSubBlock];
+    const TapAges ages =
+        ringPositionsBehind(ring_.writePosition(), delays, ring_.length(), positions, frames);
+    // Reading the whole sub-block before writing it is the same as reading
+    // and writing frame by frame when every frame read is older than the
+    // sub-block.
+    if (frames > 1 && ages.youngest >= frames + 2)
+    {
+        readRing(ring_.frames(), positions, out, frames);
+        float fed[kMaxSubBlock];
+        for (int k = 0; k < frames; ++k)
+            fed[k] = out[k] * gain[k] + signal[k];
+        ring_.writeBlock(fed, frames);
+        return;
+    }
+    for (int k = 0; k < frames; ++k)
+    {
+        const float y = ring_.read(positions[k]);
+        out[k] = y;
+        ring_.write(y * gain[k] + signal[k]);
+    }
+}
+
+void EchoModule::renderFrames(float* out, int frames) noexcept
 {
     withReaders(frames, input(0), input(1), input(2),
                 [&](auto signal, auto ms, auto gain)
                 {
                     withDelayFrames(ms, offsetMs_, framesPerMs_, frames,
                                     [&](const auto& delays)
-                                    {
-                                        float positions[kMaxSubBlock];
-                                        const TapAges ages =
-                                            ringPositionsBehind(ring_.writePosition(), delays,
-                                                                ring_.length(), positions, frames);
-                                        // Reading the whole sub-block before writing it is the same
-                                        // as reading and writing frame by frame when every frame
-                                        // read is older than the sub-block.
-                                        if (frames > 1 && ages.youngest >= frames + 2)
-                                        {
-                                            readRing(ring_.frames(), positions, out, frames);
-                                            float fed[kMaxSubBlock];
-                                            for (int k = 0; k < frames; ++k)
-                                                fed[k] = out[k] * gain[k] + signal[k];
-                                            ring_.writeBlock(fed, frames);
-                                        }
-                                        else
-                                        {
-                                            for (int k = 0; k < frames; ++k)
-                                            {
-                                                const float y = ring_.read(positions[k]);
-                                                out[k] = y;
-                                                ring_.write(y * gain[k] + signal[k]);
-                                            }
-                                        }
-                                    });
+                                    { readAndFeedBack(signal, delays, gain, out, frames); });
                 });
 }
 

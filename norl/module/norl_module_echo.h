@@ -27,6 +27,9 @@ public:
 
 private:
     void renderFrames(float* out, int frames) noexcept;
+    template <typename Signal, typename Delays, typename Gain>
+    void readAndFeedBack(const Signal& signal, const Delays& delays, const Gain& gain, float* out,
+                         int frames) noexcept;
 
     DelayRing ring_;
     float offsetMs_ = 0.0f;

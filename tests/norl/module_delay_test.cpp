@@ -127,9 +127,12 @@ private:
 // within two frames of the write position, and reaching round into the
 // frames that a sub-block overwrites.
 constexpr int kRingMs = 400;
+// Whole-frame delays read one frame exactly and hide their neighbours, so
+// each edge is crossed by fractional delays too.
 const std::vector<float> kEdgeDelays = {
-    0.0f,   0.5f,   1.0f,   1.5f,   2.0f,   2.5f,   3.0f,   141.0f, 142.0f, 142.5f,  143.0f, 144.0f,
-    145.0f, 257.5f, 258.0f, 259.0f, 399.0f, 399.5f, 400.0f, 400.5f, 401.0f, 800.25f, -3.0f,  -0.5f};
+    0.0f,   0.5f,   1.0f,   1.5f,   2.0f,   2.5f,   3.0f,    142.0f, 142.5f, 143.0f,
+    143.5f, 144.0f, 144.5f, 145.0f, 255.5f, 256.5f, 257.0f,  257.5f, 258.0f, 258.5f,
+    398.5f, 399.0f, 399.5f, 400.0f, 400.5f, 401.0f, 800.25f, -3.0f,  -0.5f};
 
 /// A delay in ms that sweeps across all those edges, with a wobble.
 std::vector<float> sweepingDelay(std::size_t frames)
