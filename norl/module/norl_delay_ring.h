@@ -64,29 +64,52 @@ struct TapAges
     int oldest;
 };
 
-/// One pass over a sub-block: the read position of each frame, for a write
-/// position that starts at `start` and moves on one frame per frame, and a
+/// The read position of each frame of a sub-block, for a write position
+/// that starts at the frame `start` (0 <= start < length; others are folded
+/// into the ring and truncated) and moves on one frame per frame, and a
 /// delay in frames given per frame by `delays` (indexed like a reader).
-/// Requires length >= 1 and frames <= kMaxSubBlock.
+/// Each position is exactly ringPositionBehind's. Requires length >= 1 and
+/// frames <= kMaxSubBlock.
 template <typename Delays>
 TapAges ringPositionsBehind(float start, const Delays& delays, int length,
                             float* __restrict positions, int frames) noexcept
 {
     const float ringLength = static_cast<float>(length);
-    float write = start >= 0.0f && start < ringLength ? start : wrapIntoRing(start, ringLength);
+    if (!(start >= 0.0f && start < ringLength))
+        start = wrapIntoRing(start, ringLength);
+    const int first = static_cast<int>(start);
+    // The write position of frame k; with frames <= length it wraps at most once.
+    auto writeAt = [&](int k)
+    {
+        const int w = first + k;
+        return frames <= length ? (w >= length ? w - length : w) : w % length;
+    };
+
+    // Branch-free, so that it vectorises: the rule for delays between 0 and
+    // one ring length, which is nearly every delay; the rest are redone below.
+    int outside = 0;
+    for (int k = 0; k < frames; ++k)
+    {
+        const float d = delays[k];
+        const float p = static_cast<float>(writeAt(k)) -
+                        (std::fabs(d) <= std::numeric_limits<float>::max() ? d : 0.0f);
+        const float q = p < 0.0f ? p + ringLength : p;
+        outside |= static_cast<int>(!(q >= 0.0f && q < ringLength));
+        positions[k] = q;
+    }
+    if (outside != 0) [[unlikely]]
+        for (int k = 0; k < frames; ++k)
+            if (!(positions[k] >= 0.0f && positions[k] < ringLength))
+                positions[k] =
+                    ringPositionBehind(static_cast<float>(writeAt(k)), delays[k], ringLength);
+
     TapAges ages{length, 0};
     for (int k = 0; k < frames; ++k)
     {
-        const float p = ringPositionBehind(write, delays[k], ringLength);
-        positions[k] = p;
-        int age = static_cast<int>(write) - static_cast<int>(p);
-        if (age < 0)
-            age += length;
+        int age = writeAt(k) - static_cast<int>(positions[k]);
+        age += age < 0 ? length : 0;
         ages.youngest = std::min(ages.youngest, age);
         ages.oldest = std::max(ages.oldest, age);
-        write += 1.0f;
-        if (write >= ringLength)
-            write -= ringLength;
     }
     return ages;
 }

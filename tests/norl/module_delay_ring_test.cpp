@@ -218,6 +218,31 @@ TEST(RingPositionTest, DelaysBecomePositionsBehindTheWritePosition)
             }
 }
 
+TEST(RingPositionTest, ASubBlockInOnePassHasThePositionsOfTheFrameByFrameRule)
+{
+    std::vector<float> delays = noise(kMaxSubBlock, 12);
+    const float odd[] = {kNaN, kInf, -kInf, 1e30f, -1e30f, kMax, 4000.5f, -250.0f, 0.0f};
+    for (std::size_t k = 0; k < delays.size(); ++k)
+        delays[k] = k % 5 == 0 ? odd[(k / 5) % std::size(odd)] : 300.0f * delays[k];
+    for (const int length : {1, 3, 255, 256, 1000})
+        for (const float start : {0.0f, static_cast<float>(length - 1), 7.0f})
+        {
+            std::vector<float> positions(kMaxSubBlock);
+            ringPositionsBehind(start, VaryingReader{delays.data()}, length, positions.data(),
+                                kMaxSubBlock);
+            const auto ringLength = static_cast<float>(length);
+            float write = std::fmod(start, ringLength); // a start past the end is folded
+            for (std::size_t k = 0; k < positions.size(); ++k)
+            {
+                ASSERT_EQ(positions[k], ringPositionBehind(write, delays[k], ringLength))
+                    << "length " << length << " start " << start << " frame " << k;
+                write += 1.0f;
+                if (write >= ringLength)
+                    write -= ringLength;
+            }
+        }
+}
+
 TEST(RingPositionTest, FoldingReadsWhatThePlainRuleReads)
 {
     const int length = 97;

@@ -430,7 +430,10 @@ TEST(UGDelayTest, InAFeedbackCycleEachTurnTakesTheDelayAndOneFrame)
     outputs[0] = out.data() + 300;
     stream.process(nullptr, outputs, 300, {}, false);
 
-    EXPECT_NEAR(out[0], 0.0f, 1e-6f);
+    // Frame by frame the line adds the denormal guard: the first turn reads
+    // the zeroed ring.
+    for (std::size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(out[k], kDenormalGuard) << "frame " << k;
     for (std::size_t k = 11; k < out.size(); ++k)
         ASSERT_NEAR(out[k] - out[k - 11], 1.0f, 1e-5f) << "frame " << k;
     for (std::size_t k = 1; k < out.size(); ++k)
