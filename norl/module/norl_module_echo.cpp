@@ -22,11 +22,11 @@ bool EchoModule::configure()
     ring_.beginSubBlock();
     OutputPort& out = output(0);
     out.markVarying();
-    if (!ring_.exists())
-        out.markSilent();
-    else if (!input(0).isSilent())
+    if (ring_.exists() && !input(0).isSilent())
         ring_.markInUse();
-    else if (ring_.isCleared())
+    // Without a ring, or with a zeroed one and nothing to write, there is
+    // nothing to render.
+    if (!ring_.exists() || ring_.isCleared())
         out.markSilent();
     return true;
 }

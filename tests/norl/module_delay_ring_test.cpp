@@ -95,6 +95,7 @@ TEST(DelayRingTest, ReadsExactlyWhatTheTableReaderReadsOnTheRing)
 
         // Positions over the whole ring and just short of its end.
         std::vector<float> positions;
+        positions.reserve(8 * static_cast<std::size_t>(length) + 4);
         const float end = static_cast<float>(length);
         for (int k = 0; k < 8 * length; ++k)
             positions.push_back(static_cast<float>(k) / 8.0f);
