@@ -9,7 +9,9 @@
 #include "norl/module/norl_module_copy.h"
 #include "norl/module/norl_module_crossfade.h"
 #include "norl/module/norl_module_dbgdump.h"
+#include "norl/module/norl_module_delay.h"
 #include "norl/module/norl_module_divide.h"
+#include "norl/module/norl_module_echo.h"
 #include "norl/module/norl_module_fadein.h"
 #include "norl/module/norl_module_fadeout.h"
 #include "norl/module/norl_module_inertiav.h"
@@ -57,6 +59,8 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kTypePhasorHz, factoryOf<UGPhasorHz>());
     add(kTypePhasorTuned, factoryOf<UGPhasorTuned>());
     add(kTypePhasorTempo, factoryOf<UGPhasorTempo>());
+    add(kTypeDelay, factoryOf<UGDelay>());
+    add(kTypeEcho, factoryOf<EchoModule>());
     add(kTypeMixer, factoryOf<UGMixer>());
     add(kTypePan, factoryOf<UGPan>());
     add(kTypeWrap, factoryOf<UGWrap>());

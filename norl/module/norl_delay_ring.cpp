@@ -1,0 +1,99 @@
+#include "norl/module/norl_delay_ring.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace norl
+{
+
+void readRing(const float* __restrict ring, const float* __restrict positions,
+              float* __restrict out, int frames) noexcept
+{
+    int k = 0;
+#if defined(__SSE2__)
+    // Four frames a turn: the four neighbours of each position are one
+    // unaligned load, transposed so that each register holds one neighbour of
+    // all four frames; then the cubic as in catmullRom, operation for
+    // operation, so the result is the same to the bit.
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 threeHalves = _mm_set1_ps(1.5f);
+    for (; k + 4 <= frames; k += 4)
+    {
+        const __m128 p = _mm_loadu_ps(positions + k);
+        const __m128i whole = _mm_cvttps_epi32(p);
+        const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(whole));
+        alignas(16) std::int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), whole);
+        __m128 x0 = _mm_loadu_ps(ring + at[0] - 1);
+        __m128 x1 = _mm_loadu_ps(ring + at[1] - 1);
+        __m128 x2 = _mm_loadu_ps(ring + at[2] - 1);
+        __m128 x3 = _mm_loadu_ps(ring + at[3] - 1);
+        _MM_TRANSPOSE4_PS(x0, x1, x2, x3);
+        const __m128 c1 = _mm_mul_ps(_mm_sub_ps(x2, x0), half);
+        const __m128 c3 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(x1, x2), threeHalves),
+                                     _mm_mul_ps(_mm_sub_ps(x3, x0), half));
+        const __m128 c2 = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(x0, x1), c1), c3);
+        __m128 y = _mm_add_ps(_mm_mul_ps(c3, f), c2);
+        y = _mm_add_ps(_mm_mul_ps(y, f), c1);
+        y = _mm_add_ps(_mm_mul_ps(y, f), x1);
+        _mm_storeu_ps(out + k, y);
+    }
+#endif
+    for (; k < frames; ++k)
+        out[k] = readRingAt(ring, positions[k]);
+}
+
+void DelayRing::receiveData(const void* data) noexcept
+{
+    if (data == nullptr)
+        return;
+    std::int32_t words[2];
+    std::memcpy(words, data, sizeof words);
+    if (words[0] == 0)
+        maximumMs_ = static_cast<float>(words[1]);
+}
+
+void DelayRing::setSampleRate(float rate)
+{
+    if (!(maximumMs_ > 0.0f))
+        return;
+    const float wanted = rate * maximumMs_ / 1000.0f;
+    const int length = wanted >= 0.0f && wanted < static_cast<float>(kMaxRingLength) + 1.0f
+                           ? static_cast<int>(wanted)
+                           : 0;
+    if (length == length_)
+        return;
+
+    storage_.reset();
+    length_ = 0;
+    write_ = start_ = 0;
+    if (length == 0)
+        return;
+    try
+    {
+        // Value-initialised: zeros, guards included.
+        storage_ = std::make_unique<float[]>(static_cast<std::size_t>(length) + kRingGuardBefore +
+                                             kRingGuardAfter);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;
+    }
+    length_ = length;
+    cleared_ = true;
+}
+
+void DelayRing::reset() noexcept
+{
+    if (exists() && !cleared_)
+        std::fill_n(storage_.get(), length_ + kRingGuardBefore + kRingGuardAfter, 0.0f);
+    cleared_ = true;
+    write_ = start_ = 0;
+}
+
+} // namespace norl

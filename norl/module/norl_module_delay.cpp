@@ -1,0 +1,93 @@
+#include "norl/module/norl_module_delay.h"
+
+#include "norl/voice/norl_audiostream.h"
+
+namespace norl
+{
+
+void UGDelay::handleEvent(const Event& event)
+{
+    if (event.type == kValue)
+        offsetMs_ = event.floatValue;
+}
+
+void UGDelay::setSampleRate(float rate)
+{
+    framesPerMs_ = stream().getSampleRate() / 1000.0f;
+    ring_.setSampleRate(rate);
+}
+
+bool UGDelay::configure()
+{
+    ring_.beginSubBlock();
+    OutputPort& out = output(0);
+    out.markVarying();
+    if (!ring_.exists())
+        out.markSilent();
+    else
+        ring_.markInUse();
+    return true;
+}
+
+template <typename Signal, typename Delays>
+void UGDelay::writeAndRead(const Signal& signal, const Delays& delays, float* __restrict out,
+                           int frames) noexcept
+{
+    const int length = ring_.length();
+    float positions[kMaxSubBlock];
+    const TapAges ages =
+        ringPositionsBehind(ring_.writePosition(), delays, length, positions, frames);
+    // Writing the whole sub-block before reading it is the same as writing
+    // and reading frame by frame when no read reaches a frame that is written
+    // later in the sub-block: the newest neighbour read is at most the frame
+    // just written, and the oldest is not one that the sub-block overwrites
+    // further on.
+    if (frames > 1 && ages.youngest >= 2 && ages.oldest <= length - frames - 1)
+    {
+        ring_.writeBlock(signal, frames);
+        readRing(ring_.frames(), positions, out, frames);
+        return;
+    }
+    for (int k = 0; k < frames; ++k)
+    {
+        ring_.write(signal[k]);
+        out[k] = ring_.read(positions[k]);
+    }
+}
+
+void UGDelay::renderFrames(float* out, int frames) noexcept
+{
+    withReaders(frames, input(0), input(1),
+                [&](auto signal, auto ms)
+                {
+                    withDelayFrames(ms, offsetMs_, framesPerMs_, frames,
+                                    [&](const auto& delays)
+                                    { writeAndRead(signal, delays, out, frames); });
+                });
+}
+
+void UGDelay::render(int frames)
+{
+    OutputPort& out = output(0);
+    if (out.isSilent())
+    {
+        out.skip();
+        return;
+    }
+    renderFrames(out.take(frames), frames);
+}
+
+void UGDelay::renderOneFrame()
+{
+    OutputPort& out = output(0);
+    if (out.isSilent())
+    {
+        out.write(0.0f);
+        return;
+    }
+    float* at = out.take(1);
+    renderFrames(at, 1);
+    at[0] += kDenormalGuard;
+}
+
+} // namespace norl
