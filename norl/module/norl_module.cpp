@@ -88,6 +88,13 @@ void Module::captureLastFrames() noexcept
             out.lastFrame_ = out.cursor_[-1];
 }
 
+void Module::zeroSilentOutputs(int frames) noexcept
+{
+    for (OutputPort& out : outputs_)
+        if (out.silent_ && out.buffer_ != nullptr)
+            std::fill_n(out.buffer_, frames, 0.0f);
+}
+
 void Module::resolveInputs(bool delayedAllowed) noexcept
 {
     const float* silent = stream_->getSilentBuffer();

@@ -96,6 +96,7 @@ private:
     void clearOutputs() noexcept;
     void skipOutputs() noexcept;
     void captureLastFrames() noexcept;
+    void zeroSilentOutputs(int frames) noexcept;
     void markInputsDirty() noexcept { inputsDirty_ = true; }
     void resolveInputs(bool delayedAllowed) noexcept;
     void repointDelayedInputs() noexcept;

@@ -266,6 +266,9 @@ void Chain::renderFeedbackGroup(int first, int end, int frames)
         for (int position = first; position < end; ++position)
             action(*order_[static_cast<std::size_t>(position)].module);
     };
+    // Inside a cycle readers see the frames themselves, one behind: a silent
+    // output, which is never written, must read as zeros, not as old frames.
+    each([frames](Module& m) { m.zeroSilentOutputs(frames); });
     if (frames > 0)
     {
         each([](Module& m) { m.renderOneFrame(); });
