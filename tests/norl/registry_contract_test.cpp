@@ -2,6 +2,7 @@
 // events must neither crash nor read or write out of bounds (run it under
 // the asan preset), whatever the block sizes and input states.
 #include "module_harness.h"
+#include "norl/module/norl_module_level_meter.h"
 #include "norl/module/norl_module_types.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,142 @@ TEST(RegistryContractTest, HostileInputsAndEventsAreSafe)
                     h.feed(i, {0.25f, -0.25f, 0.5f});
                 h.render(512, 128);
             }
+}
+
+} // namespace
+} // namespace norl::test
+
+namespace norl::test
+{
+namespace
+{
+
+/// One input of one type whose formula is the same whether the value arrives
+/// as a constant signal or as the same value marked varying.
+struct SameFormula
+{
+    int type;
+    int input;
+    float value;
+    std::vector<Event> events = {};
+    /// How the other inputs are fed: varying by default.
+    Mark others = Mark::varying;
+    /// Extra set-up, such as module data, before the first render.
+    void (*setUp)(ModuleHarness&) = nullptr;
+};
+
+Event withInt(std::int32_t type, std::int32_t value)
+{
+    Event e(type);
+    e.intValue = value;
+    return e;
+}
+
+Event withFloat(std::int32_t type, float value)
+{
+    Event e(type);
+    e.floatValue = value;
+    return e;
+}
+
+/// Gives a delay line its ring: 120 ms, then a rate that builds it.
+void giveRing(ModuleHarness& h)
+{
+    const std::int32_t maximum[2] = {0, 120};
+    h.stream().sendData(h.chain(), ModuleHarness::kModuleId, maximum);
+    h.stream().setSampleRate(44100.0f);
+}
+
+/// What a module shows to the outside: its outputs as the host reads them,
+/// or, for the meter, its value after each block.
+std::vector<float> observe(ModuleHarness& h, int frames, int block)
+{
+    std::vector<float> seen;
+    if (h.module().outputCount() == 0)
+    {
+        for (int done = 0; done < frames; done += block)
+        {
+            h.render(block);
+            const auto* meter = static_cast<const LevelMeterValue*>(h.module().getValue());
+            if (meter != nullptr)
+                seen.push_back(meter->level.load());
+        }
+        return seen;
+    }
+    for (const auto& output : h.render(frames, block))
+        seen.insert(seen.end(), output.begin(), output.end());
+    return seen;
+}
+
+TEST(RegistryContractTest, AConstantAndTheSameValueMarkedVaryingGiveTheSameFrames)
+{
+    const std::vector<SameFormula> cases = {
+        {kType2Add, 0, 0.3f},
+        {kType2Add, 1, -0.7f},
+        {kType2Subtract, 0, 0.3f},
+        {kType2Subtract, 1, 0.7f},
+        {kType2Multiply, 0, 0.3f},
+        {kType2Multiply, 1, -2.5f},
+        {kType2Divide, 0, 0.3f},
+        {kType2Divide, 1, 1e-7f},
+        {kType2Divide, 1, -4.0f},
+        {kType4Add, 0, 0.25f, {}, Mark::silent},
+        {kType4Add, 3, 0.25f, {}, Mark::silent},
+        {kTypeCopy, 0, 0.6f},
+        {kTypeBounds, 0, 0.9f, {withFloat(kUpperBound, 0.8f), withFloat(kLowerBound, 0.2f)}},
+        {kTypeCompare, 0, 0.5f, {withInt(kCompareMode, 2)}},
+        {kTypeCompare, 1, 0.5f, {withInt(kCompareMode, 5)}},
+        {kTypeLFO, 0, 0.3f, {withInt(kWaveform, 1)}},
+        {kTypeLFO, 0, 0.7f, {withInt(kWaveform, 3)}},
+        {kTypeLinearCrossfade, 0, 0.4f},
+        {kTypeLinearCrossfade, 1, -0.4f},
+        {kTypeLinearCrossfade, 2, 0.2f},
+        {kTypeWidenStereo, 0, 0.5f},
+        {kTypeWidenStereo, 1, -0.5f},
+        {kTypeWidenStereo, 2, 0.75f, {withFloat(kValue, 0.5f)}},
+        {kTypePan, 0, 0.5f},
+        {kTypeLevelMeter, 0, 0.8f},
+        {kTypeFadeIn, 0, 0.5f, {withInt(kGate, 1)}},
+        {kTypeFadeOut, 0, 0.5f, {withInt(kGate, 1)}},
+        {kTypeSelectIn, 0, 0.5f},
+        {kTypeSelectIn, 1, 0.5f},
+        {kTypeSelectIn, 2, 0.7f},
+        {kTypeWrap, 0, -0.25f},
+        {kTypeSmoother, 0, 0.4f},
+        {kTypeSampleAndHold, 0, 0.5f},
+        {kTypePhasorHz, 0, 1.0f},
+        {kTypePhasorTuned, 0, 0.3f},
+        {kTypePhasorTuned, 1, 0.5f},
+        {kTypeDelay, 0, 0.5f, {withFloat(kValue, 2.0f)}, Mark::varying, giveRing},
+        {kTypeDelay, 1, 1.5f, {}, Mark::varying, giveRing},
+        {kTypeEcho, 0, 0.5f, {withFloat(kValue, 2.0f)}, Mark::varying, giveRing},
+        {kTypeEcho, 2, 0.5f, {}, Mark::varying, giveRing},
+    };
+
+    // The other inputs: a moving signal, never silent.
+    std::vector<float> moving(600);
+    for (std::size_t f = 0; f < moving.size(); ++f)
+        moving[f] = 0.6f * std::sin(0.05f * static_cast<float>(f)) + 0.1f;
+
+    for (const SameFormula& c : cases)
+        for (const Mark mark : {Mark::varying, Mark::unmarked})
+        {
+            SCOPED_TRACE("type " + std::to_string(c.type) + " input " + std::to_string(c.input) +
+                         (mark == Mark::varying ? " varying" : " unmarked"));
+            ModuleHarness fixed(c.type), marked(c.type);
+            for (ModuleHarness* h : {&fixed, &marked})
+            {
+                if (c.setUp != nullptr)
+                    c.setUp(*h);
+                for (int i = 0; i < h->module().inputCount(); ++i)
+                    h->feed(i, moving, c.others);
+                for (const Event& e : c.events)
+                    h->send(e);
+            }
+            fixed.feedConstant(c.input, c.value);
+            marked.feed(c.input, {c.value}, mark);
+            EXPECT_EQ(observe(fixed, 600, 150), observe(marked, 600, 150));
+        }
 }
 
 } // namespace
