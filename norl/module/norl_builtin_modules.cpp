@@ -1,6 +1,7 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_genfilter.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_types.h"
@@ -15,6 +16,7 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
     add(kTypeMixer, factoryOf<UGMixer>());
+    add(kTypeGenFilter, factoryOf<UGGenFilter>());
 }
 
 } // namespace norl
