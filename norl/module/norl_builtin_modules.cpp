@@ -1,6 +1,7 @@
 #include "norl/module/norl_module.h"
 #include "norl/module/norl_module_add.h"
 #include "norl/module/norl_module_buffer.h"
+#include "norl/module/norl_module_dlfilter.h"
 #include "norl/module/norl_module_genfilter.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_static.h"
@@ -16,6 +17,7 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
     add(kTypeMixer, factoryOf<UGMixer>());
+    add(kTypeDLFilter, factoryOf<UGDLFilter>());
     add(kTypeGenFilter, factoryOf<UGGenFilter>());
 }
 
