@@ -11,9 +11,11 @@
 #include "norl/module/norl_module_dbgdump.h"
 #include "norl/module/norl_module_delay.h"
 #include "norl/module/norl_module_divide.h"
+#include "norl/module/norl_module_dlfilter.h"
 #include "norl/module/norl_module_echo.h"
 #include "norl/module/norl_module_fadein.h"
 #include "norl/module/norl_module_fadeout.h"
+#include "norl/module/norl_module_genfilter.h"
 #include "norl/module/norl_module_inertiav.h"
 #include "norl/module/norl_module_level_meter.h"
 #include "norl/module/norl_module_lfo.h"
@@ -64,6 +66,7 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kTypeMixer, factoryOf<UGMixer>());
     add(kTypePan, factoryOf<UGPan>());
     add(kTypeWrap, factoryOf<UGWrap>());
+    add(kTypeDLFilter, factoryOf<UGDLFilter>());
     add(kTypeSampleAndHold, factoryOf<UGSampleAndHold>());
     add(kTypeBounds, factoryOf<UGBounds>());
     add(kTypeLFO, factoryOf<UGLFO>());
@@ -73,6 +76,7 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kTypeCompare, factoryOf<UGCompare>());
     add(kTypeSelectIn, factoryOf<UGSelectIn>());
     add(kTypeLevelMeter, factoryOf<UGLevelMeter>());
+    add(kTypeGenFilter, factoryOf<UGGenFilter>());
 }
 
 } // namespace norl

@@ -1,0 +1,296 @@
+#include "norl/module/norl_module_genfilter.h"
+
+#include "norl/module/norl_readers.h"
+#include "norl/voice/norl_audiostream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norl
+{
+
+namespace
+{
+
+using filter_control::bounded;
+using filter_control::Control;
+
+constexpr float kTwoPi = 6.2831855f;
+/// The two-zero section's angular frequency at and below 20 Hz.
+constexpr float kOmegaAt20Hz = 125.66371f;
+constexpr float kTwoZeroLowest = 20.0f;
+constexpr float kTwoZeroHighest = 0.49999f; ///< of the sample rate
+/// Sub-block frames of silent input after which the output goes silent.
+constexpr int kSilenceFrames = 128;
+
+enum : std::int32_t
+{
+    kLowpass = 0,
+    kHighpass = 1,
+    kNotch = 3,
+};
+
+} // namespace
+
+void UGGenFilter::handleEvent(const Event& event)
+{
+    if (event.type != kFilterType)
+        return;
+    type_ = event.intValue;
+    if (type_ == kLowpass || type_ == kHighpass)
+        section_ = Section::firstOrder;
+    else if (type_ == kNotch)
+        section_ = Section::twoZero;
+    clearFilter();
+}
+
+void UGGenFilter::reset()
+{
+    clearFilter();
+}
+
+bool UGGenFilter::configure()
+{
+    tuner_ = stream().getTuner();
+    OutputPort& out = output(0);
+    out.markVarying();
+    countdown_ = 0;
+    controlPeriod_ = stream().getControlPeriod();
+    rate_ = stream().getSampleRate();
+    if (!(rate_ > 0.0f))
+    {
+        // Without a sample rate there is nothing to tune.
+        out.markSilent();
+        return true;
+    }
+    // The first-order coefficients hold the rate they were made for.
+    if (rate_ != filterRate_)
+    {
+        filterRate_ = rate_;
+        filter_.previousW = kUnmade;
+    }
+
+    const InputPort& pitch = input(1);
+    if (isInFeedback())
+    {
+        silentFrames_ = 0;
+        control_ = filter_control::controlFor(pitch);
+        return true;
+    }
+    if (input(0).isSilent())
+    {
+        if (silentFrames_ > kSilenceFrames)
+            out.markSilent();
+        if (silentFrames_ <= kSilenceFrames)
+            silentFrames_ += stream().getSubBlockLength();
+    }
+    else
+    {
+        silentFrames_ = 0;
+    }
+    control_ = section_ == Section::firstOrder ? filter_control::controlFor(pitch)
+                                               : filter_control::controlFor(pitch, input(2));
+    return true;
+}
+
+namespace
+{
+
+/// Bilinear transform of a one-pole at `hz`, without prewarping: the pole's
+/// analogue frequency is clamped to half the rate. Recomputed only when the
+/// angular frequency has moved by more than 4e-5.
+template <typename Filter>
+inline void firstOrderCoefficients(Filter& f, float hz, float rate, bool lowpass) noexcept
+{
+    const float w = hz > 0.0f ? kTwoPi * std::min(hz, rate * 0.5f) : 0.0f;
+    if (!(std::fabs(w - f.previousW) > kPitchEpsilon))
+        return;
+    const float k = 2.0f * rate;
+    const float n = 1.0f / (k + w);
+    f.previousW = w;
+    if (lowpass)
+    {
+        f.c0 = f.c1 = w * n;
+        f.c2 = (k - w) * n;
+    }
+    else
+    {
+        f.c0 = k * n;
+        f.c1 = -k * n;
+        f.c2 = (k - w) * n;
+    }
+}
+
+/// Zeros at radius min(r, 1) and angle 2 pi hz / rate, scaled so that the
+/// gain is at most 1.
+template <typename Filter>
+inline void twoZeroCoefficients(Filter& f, float hz, float r, float rate) noexcept
+{
+    const float omega =
+        hz > kTwoZeroLowest ? kTwoPi * std::min(hz, kTwoZeroHighest * rate) : kOmegaAt20Hz;
+    const float radius = std::min(r, 1.0f);
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    if (r > 0.0f)
+    {
+        a1 = static_cast<float>(-2.0f * radius * std::cos(static_cast<double>(omega / rate)));
+        a2 = radius * radius;
+    }
+    const float g = 1.0f / (std::fabs(a1) + 1.0f + a2);
+    f.c0 = g;
+    f.c1 = a1 * g;
+    f.c2 = a2 * g;
+}
+
+} // namespace
+
+template <Control C, UGGenFilter::Section S>
+void UGGenFilter::run(int frames, float* __restrict out)
+{
+    withReaders(frames, input(0), input(1), input(2),
+                [&](auto x, auto p, auto r)
+                {
+                    Filter f = filter_;
+                    float pitch = pitch_;
+                    float resonance = resonance_;
+                    int countdown = countdown_;
+                    const int period = controlPeriod_;
+                    const float rate = rate_;
+                    const bool lowpass = type_ == kLowpass;
+                    const Tuner& tuner = *tuner_;
+                    auto update = [&]
+                    {
+                        const float hz = tuner.toHz(pitch);
+                        if constexpr (S == Section::firstOrder)
+                            firstOrderCoefficients(f, hz, rate, lowpass);
+                        else
+                            twoZeroCoefficients(f, hz, resonance, rate);
+                    };
+                    auto take = [&](int i)
+                    {
+                        pitch = bounded(p[i], pitch);
+                        if constexpr (S == Section::twoZero)
+                            resonance = bounded(r[i], resonance);
+                    };
+
+                    if constexpr (C == Control::constant)
+                    {
+                        take(0);
+                        update();
+                    }
+                    for (int i = 0; i < frames; ++i)
+                    {
+                        if constexpr (C == Control::varying)
+                        {
+                            pitch = filter_control::slew(pitch, bounded(p[i], pitch));
+                            if constexpr (S == Section::twoZero)
+                                resonance =
+                                    filter_control::smooth(resonance, bounded(r[i], resonance));
+                            update();
+                        }
+                        else if constexpr (C == Control::sampled)
+                        {
+                            filter_control::sampleEveryPeriod(countdown, period,
+                                                              [&]
+                                                              {
+                                                                  take(i);
+                                                                  update();
+                                                              });
+                        }
+                        const float in = x[i] + kDenormalGuard;
+                        const float y = f.c0 * in + f.c1 * f.s1 + f.c2 * f.s2 + kDenormalGuard;
+                        if constexpr (S == Section::firstOrder)
+                        {
+                            f.s1 = in;
+                            f.s2 = y;
+                        }
+                        else
+                        {
+                            f.s2 = f.s1;
+                            f.s1 = in;
+                        }
+                        out[i] = y;
+                    }
+
+                    filter_ = f;
+                    pitch_ = pitch;
+                    resonance_ = resonance;
+                    countdown_ = countdown;
+                });
+}
+
+template <Control C> void UGGenFilter::runSection(int frames, float* out)
+{
+    if (section_ == Section::firstOrder)
+        run<C, Section::firstOrder>(frames, out);
+    else
+        run<C, Section::twoZero>(frames, out);
+}
+
+void UGGenFilter::render(int frames)
+{
+    OutputPort& out = output(0);
+    if (out.isSilent())
+    {
+        out.skip();
+        return;
+    }
+    float* to = out.take(frames);
+    switch (control_)
+    {
+    case Control::varying:
+        runSection<Control::varying>(frames, to);
+        break;
+    case Control::sampled:
+        runSection<Control::sampled>(frames, to);
+        break;
+    default:
+        runSection<Control::constant>(frames, to);
+        break;
+    }
+    recoverIfNotFinite();
+}
+
+void UGGenFilter::renderOneFrame()
+{
+    OutputPort& out = output(0);
+    if (out.isSilent())
+    {
+        out.skip();
+        return;
+    }
+    float* to = out.take(1);
+    switch (control_)
+    {
+    case Control::varying:
+        runSection<Control::varying>(1, to);
+        break;
+    case Control::sampled:
+        runSection<Control::sampled>(1, to);
+        break;
+    case Control::constant:
+        // One slew step on the first frame, then these coefficients until
+        // the next sub-block.
+        runSection<Control::varying>(1, to);
+        control_ = Control::fixed;
+        break;
+    default:
+        runSection<Control::fixed>(1, to);
+        break;
+    }
+    recoverIfNotFinite();
+}
+
+void UGGenFilter::recoverIfNotFinite() noexcept
+{
+    const Filter& f = filter_;
+    if (std::isfinite(f.s1) && std::isfinite(f.s2) && std::isfinite(f.c0) && std::isfinite(f.c1) &&
+        std::isfinite(f.c2))
+        return;
+    clearFilter();
+    // Frame by frame, the next frame makes coefficients again.
+    if (control_ == Control::fixed)
+        control_ = Control::constant;
+}
+
+} // namespace norl
