@@ -130,6 +130,8 @@ void AudioStream::connect(std::int32_t sourceChain, std::int32_t sourceModule,
                           std::int32_t destinationModule, std::int32_t destinationInput)
 {
     const SignalSource source{sourceChain, sourceModule, sourceOutput};
+    // Wiring can change what is active; the next sub-block works it out.
+    graphDirty_ = true;
     auto wire = [&](std::int32_t chainId, SignalSource from)
     {
         if (const Chain* chain = getChain(chainId))
