@@ -228,6 +228,10 @@ TEST(RegistryContractTest, AConstantAndTheSameValueMarkedVaryingGiveTheSameFrame
         {kTypeDelay, 1, 1.5f, {}, Mark::varying, giveRing},
         {kTypeEcho, 0, 0.5f, {withFloat(kValue, 2.0f)}, Mark::varying, giveRing},
         {kTypeEcho, 2, 0.5f, {}, Mark::varying, giveRing},
+        {kTypeGenFilter, 0, 0.5f, {withInt(kFilterType, 0)}},
+        {kTypeGenFilter, 0, 0.5f, {withInt(kFilterType, 3)}},
+        {kTypeGenFilter, 2, 0.5f, {withInt(kFilterType, 1)}},
+        {kTypeDLFilter, 0, 0.5f, {withInt(kFilterType, 2)}},
     };
 
     // The other inputs: a moving signal, never silent.
