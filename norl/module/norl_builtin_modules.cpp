@@ -3,6 +3,7 @@
 #include "norl/module/norl_module_buffer.h"
 #include "norl/module/norl_module_mixer.h"
 #include "norl/module/norl_module_static.h"
+#include "norl/module/norl_module_superosc.h"
 #include "norl/module/norl_module_types.h"
 
 namespace norl
@@ -15,6 +16,7 @@ void registerBuiltInModules(std::function<void(int, ModuleFactory)> add)
     add(kTypeStatic, factoryOf<UGStatic>());
     add(kType2Add, factoryOf<UG2Add>());
     add(kTypeMixer, factoryOf<UGMixer>());
+    add(kTypeSuperOsc, factoryOf<UGSuperOsc>());
 }
 
 } // namespace norl
