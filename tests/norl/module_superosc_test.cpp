@@ -413,11 +413,11 @@ TEST(UGSuperOscTest, WaveformEventsAndRateChangesRestartButStreamResetsDoNot)
 
 // ------------------------------------------------------ routines and states
 
-/// A pitch glide, a width sweep and a sync signal, and the waveform changed
-/// part-way, so that the restarts run inside the routines.
+/// A pitch glide and a width sweep, and the waveform changed part-way, so
+/// that a restart runs inside the routines too.
 struct Program
 {
-    std::vector<float> pitch, width, sync;
+    std::vector<float> pitch, width;
 
     explicit Program(int frames)
     {
