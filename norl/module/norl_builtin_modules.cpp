@@ -32,6 +32,7 @@
 #include "norl/module/norl_module_state.h"
 #include "norl/module/norl_module_static.h"
 #include "norl/module/norl_module_subtract.h"
+#include "norl/module/norl_module_superosc.h"
 #include "norl/module/norl_module_types.h"
 #include "norl/module/norl_module_widen_stereo.h"
 #include "norl/module/norl_module_wrap.h"
@@ -77,6 +78,7 @@ void registerBuiltInModules(const std::function<void(int, ModuleFactory)>& add)
     add(kTypeSelectIn, factoryOf<UGSelectIn>());
     add(kTypeLevelMeter, factoryOf<UGLevelMeter>());
     add(kTypeGenFilter, factoryOf<UGGenFilter>());
+    add(kTypeSuperOsc, factoryOf<UGSuperOsc>());
 }
 
 } // namespace norl
