@@ -232,6 +232,9 @@ TEST(RegistryContractTest, AConstantAndTheSameValueMarkedVaryingGiveTheSameFrame
         {kTypeGenFilter, 0, 0.5f, {withInt(kFilterType, 3)}},
         {kTypeGenFilter, 2, 0.5f, {withInt(kFilterType, 1)}},
         {kTypeDLFilter, 0, 0.5f, {withInt(kFilterType, 2)}},
+        {kTypeSuperOsc, 0, 0.2f, {withInt(kWaveform, 0)}},
+        {kTypeSuperOsc, 2, 0.3f, {withInt(kWaveform, 2)}},
+        {kTypeSuperOsc, 1, 0.0f, {withInt(kWaveform, 3)}},
     };
 
     // The other inputs: a moving signal, never silent.
