@@ -1,6 +1,7 @@
 // Rendering must not touch the heap. This executable replaces the global
 // allocator with one that counts, and fails a test that allocates while
 // a block renders.
+#include "module_harness.h"
 #include "norl/module/norl_module_types.h"
 #include "norl/voice/norl_audiostream.h"
 
@@ -158,3 +159,59 @@ TEST(AllocationTest, RenderingWithEventsResortsAndVoiceSwitchesAllocatesNothing)
 
 } // namespace
 } // namespace norl
+
+namespace norl::test
+{
+namespace
+{
+
+TEST(AllocationTest, EveryUnitGeneratorRendersWithoutTheHeap)
+{
+    for (int type = 0; type < kBuiltInModuleTypeCount; ++type)
+    {
+        if (type == kTypeDbgDump)
+            continue; // writes a file: a diagnostic, never in a product's patch
+        SCOPED_TRACE("type " + std::to_string(type));
+        ModuleHarness::Options options;
+        options.inVoiceChain = true;
+        ModuleHarness h(type, options);
+        const std::int32_t maximum[2] = {0, 120};
+        h.stream().sendData(h.chain(), ModuleHarness::kModuleId, maximum);
+        h.stream().setSampleRate(44100.0f);
+        for (int i = 0; i < h.module().inputCount(); ++i)
+            h.feed(i, {0.1f, 0.7f, -0.3f, 0.2f}, i % 2 == 0 ? Mark::varying : Mark::constant);
+        h.render(512, 128); // warm up: first activation and sort
+
+        // One host channel per output of the module (at most five).
+        std::vector<std::vector<float>> channels(8, std::vector<float>(1024));
+        float* outputs[8];
+        for (std::size_t c = 0; c < channels.size(); ++c)
+            outputs[c] = channels[c].data();
+        std::vector<Event> events;
+        events.reserve(64);
+        for (std::int32_t code = kVoiceFinishes; code <= kDumpMode; ++code)
+        {
+            Event e(code);
+            e.chain = kVoiceRange;
+            e.rangeEnd = 1;
+            e.moduleId = ModuleHarness::kModuleId;
+            e.time = (code * 37) % 1000;
+            e.floatValue = 0.5f;
+            e.intValue = 1;
+            events.push_back(e);
+        }
+        events.push_back(Event().initResort().setTime(300));
+        events.push_back(Event().initChainActive(false).targetVoice(0, 0).setTime(600));
+        events.push_back(Event().initChainActive(true).targetVoice(0, 0).setTime(700));
+        EXPECT_EQ(allocationsDuring(
+                      [&]
+                      {
+                          h.stream().process(nullptr, outputs, 1024, events, false);
+                          h.stream().process(nullptr, outputs, 1024, {}, false);
+                      }),
+                  0);
+    }
+}
+
+} // namespace
+} // namespace norl::test
