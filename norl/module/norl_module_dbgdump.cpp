@@ -133,8 +133,9 @@ template <typename SampleAt> void UGDbgDump::record(int frames, SampleAt&& sampl
         for (int i = 0; i < count; ++i)
         {
             const auto sample = static_cast<std::uint16_t>(sampleAt(done + i));
-            bytes[static_cast<std::size_t>(2 * i)] = static_cast<char>(sample & 0xFFu);
-            bytes[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>(sample >> 8);
+            const auto at = 2 * static_cast<std::size_t>(i);
+            bytes[at] = static_cast<char>(sample & 0xFFu);
+            bytes[at + 1] = static_cast<char>(sample >> 8);
         }
         file_.write(bytes.data(), 2 * count);
         done += count;

@@ -107,7 +107,8 @@ constexpr Table fromHeads(const float (&head)[kRows][4])
     Table t{};
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            t[static_cast<std::size_t>(r * kColumns + c)] = head[r][std::min(c, 3)];
+            t[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)] =
+                head[r][std::min(c, 3)];
     return t;
 }
 
@@ -116,7 +117,7 @@ constexpr Table fromRows(const float (&rows)[kRows][kColumns])
     Table t{};
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            t[static_cast<std::size_t>(r * kColumns + c)] = rows[r][c];
+            t[static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c)] = rows[r][c];
     return t;
 }
 
@@ -237,7 +238,7 @@ inline void updateCoefficients(Coefficients& k, float hz, float resonance, float
     const float y = res * 10.0f;
     const int iy = static_cast<int>(y);
     const float fy = y - static_cast<float>(iy);
-    const auto i = static_cast<std::size_t>(iy * kColumns + ix);
+    const auto i = static_cast<std::size_t>(iy) * kColumns + static_cast<std::size_t>(ix);
     auto blend = [&](const Table& t)
     {
         return (1.0f - fx) * (1.0f - fy) * t[i] + fx * (1.0f - fy) * t[i + 1] +

@@ -19,6 +19,7 @@ Event glideStep(float step)
 std::vector<float> column(const std::vector<std::vector<float>>& outputs, std::size_t frame)
 {
     std::vector<float> values;
+    values.reserve(outputs.size());
     for (const auto& out : outputs)
         values.push_back(out.at(frame));
     return values;
