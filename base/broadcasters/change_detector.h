@@ -33,7 +33,8 @@ public:
     /// timer does only this, and an owner may call it to deliver a pending change at once.
     void dispatchIfChanged();
 
-    /// Starts polling at the interval given at construction. Any thread.
+    /// Starts polling at the interval given at construction. Any thread; the timer calls back only
+    /// while JUCE's message manager exists.
     void start();
 
     /// Stops polling; when it returns, no timer callback is running or will run. Any thread: off

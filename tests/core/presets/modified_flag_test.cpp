@@ -15,10 +15,11 @@ public:
 
 class ModifiedFlagTest : public ::testing::Test
 {
-protected:
+public:
     ModifiedFlagTest() { state.addListener(&count); }
     ~ModifiedFlagTest() override { state.removeListener(&count); }
 
+protected:
     /// The state broadcaster's notifications since the last call, delivered as the editor's
     /// tick does.
     int notifications()
