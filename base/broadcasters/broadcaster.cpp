@@ -1,0 +1,17 @@
+#include "base/broadcasters/broadcaster.h"
+
+void Broadcaster::addListener(Listener* listener)
+{
+    if (listener != nullptr)
+        listeners_.add(listener);
+}
+
+void Broadcaster::removeListener(Listener* listener)
+{
+    listeners_.removeFirst(listener);
+}
+
+void Broadcaster::broadcast()
+{
+    listeners_.forEach([this](Listener* listener) { listener->broadcastReceived(*this); });
+}

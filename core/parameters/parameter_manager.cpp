@@ -1,0 +1,9 @@
+#include "core/parameters/parameter_manager.h"
+
+juce::StringArray getParameterNames(const ParameterManager& parameters)
+{
+    juce::StringArray names;
+    for (int index = 0; index < parameters.getNumParameters(); ++index)
+        names.add(parameters.getName(index));
+    return names;
+}

@@ -1,0 +1,73 @@
+#include "base/broadcasters/broadcaster.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+struct Recorder : Broadcaster::Listener
+{
+    std::vector<std::pair<const Recorder*, int>>* log = nullptr;
+    std::function<void()> onCall;
+
+    void broadcastReceived(Broadcaster& source) override
+    {
+        log->emplace_back(this, source.getId());
+        if (onCall)
+            onCall();
+    }
+};
+
+class BroadcasterTest : public ::testing::Test
+{
+protected:
+    BroadcasterTest()
+    {
+        for (auto* recorder : {&a, &b, &c})
+            recorder->log = &log;
+    }
+
+    std::vector<std::pair<const Recorder*, int>> log;
+    Recorder a, b, c;
+    Broadcaster broadcaster{7};
+};
+
+TEST_F(BroadcasterTest, TellsEveryListenerInOrderWithItself)
+{
+    broadcaster.addListener(&a);
+    broadcaster.addListener(&b);
+    broadcaster.broadcast();
+    using Log = decltype(log);
+    EXPECT_EQ(log, (Log{{&a, 7}, {&b, 7}}));
+}
+
+TEST_F(BroadcasterTest, RemovalTakesTheFirstOccurrenceAndIgnoresStrangers)
+{
+    broadcaster.addListener(&a);
+    broadcaster.addListener(&b);
+    broadcaster.addListener(&a);
+    broadcaster.removeListener(&c);
+    broadcaster.removeListener(&a);
+    broadcaster.broadcast();
+    using Log = decltype(log);
+    EXPECT_EQ(log, (Log{{&b, 7}, {&a, 7}}));
+}
+
+TEST_F(BroadcasterTest, AListenerRemovingItselfAndALaterOneDuringABroadcast)
+{
+    a.onCall = [&]
+    {
+        broadcaster.removeListener(&a);
+        broadcaster.removeListener(&c);
+    };
+    broadcaster.addListener(&a);
+    broadcaster.addListener(&b);
+    broadcaster.addListener(&c);
+    broadcaster.broadcast();
+    broadcaster.broadcast();
+    using Log = decltype(log);
+    EXPECT_EQ(log, (Log{{&a, 7}, {&b, 7}, {&b, 7}}));
+}
+} // namespace
