@@ -262,6 +262,7 @@ template <Control C, UGDLFilter::Tap T> void UGDLFilter::run(int frames, float* 
                     float pitch = pitch_;
                     int countdown = countdown_;
                     const int period = controlPeriod_;
+                    filter_control::SampledCursor sampled;
                     const float rate = rate_;
                     const Tuner& tuner = *tuner_;
                     auto update = [&](float resonance)
@@ -288,11 +289,13 @@ template <Control C, UGDLFilter::Tap T> void UGDLFilter::run(int frames, float* 
                                 countdown, period,
                                 [&]
                                 {
+                                    const int at = sampled.at;
                                     if constexpr (C == Control::sampled)
-                                        pitch = bounded(p[i], pitch);
+                                        pitch = bounded(p[at], pitch);
                                     else
-                                        pitch = filter_control::slew(pitch, bounded(p[i], pitch));
-                                    update(r[i]);
+                                        pitch = filter_control::slew(pitch, bounded(p[at], pitch));
+                                    update(r[at]);
+                                    sampled.advance(period, frames);
                                 });
                         }
 

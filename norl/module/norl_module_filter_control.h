@@ -80,18 +80,35 @@ inline Control controlFor(const InputPort& pitch, const InputPort& resonance) no
     return varies ? Control::varying : Control::sampled;
 }
 
-/// Runs `update` at the first frame and then once every `period` frames;
-/// `countdown` carries the position across frame-by-frame calls. A period
-/// below 1 updates every frame.
+/// The control-period countdown: it is decremented at every frame and, when
+/// it was 0, restarts at `period` and `update` runs - at the first frame of a
+/// sub-block, then every period + 1 frames. `countdown` carries the position
+/// across frame-by-frame calls.
 template <typename Update>
 inline void sampleEveryPeriod(int& countdown, int period, Update&& update)
 {
-    if (countdown <= 0)
+    const int was = countdown--;
+    if (was <= 0)
     {
         countdown = period;
         update();
     }
-    --countdown;
 }
+
+/// Where the control inputs are read at the next update: the cursors jump
+/// ahead by one control period after each update while a whole period of
+/// the sub-block remains, so the k-th update reads frame k * period. A
+/// period below 1 (rates under 2500 Hz) reads frame by frame.
+struct SampledCursor
+{
+    int at = 0;
+
+    void advance(int period, int frames) noexcept
+    {
+        const int step = period > 0 ? period : 1;
+        if (at + step < frames)
+            at += step;
+    }
+};
 
 } // namespace norl::filter_control

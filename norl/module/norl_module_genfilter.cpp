@@ -155,6 +155,7 @@ void UGGenFilter::run(int frames, float* __restrict out)
                     float resonance = resonance_;
                     int countdown = countdown_;
                     const int period = controlPeriod_;
+                    filter_control::SampledCursor sampled;
                     const float rate = rate_;
                     const bool lowpass = type_ == kLowpass;
                     const Tuner& tuner = *tuner_;
@@ -193,8 +194,9 @@ void UGGenFilter::run(int frames, float* __restrict out)
                             filter_control::sampleEveryPeriod(countdown, period,
                                                               [&]
                                                               {
-                                                                  take(i);
+                                                                  take(sampled.at);
                                                                   update();
+                                                                  sampled.advance(period, frames);
                                                               });
                         }
                         const float in = x[i] + kDenormalGuard;

@@ -130,12 +130,14 @@ TEST(FilterControlTest, AnUnmarkedPitchIsSampledOncePerControlPeriod)
         auto h = makeFilter({kTypeGenFilter, kNotch, 0.0f, 1.0f}, c.rate);
         h->feed(0, x).feed(1, pitch, Mark::unmarked);
         const std::vector<float> y = h->render0(256, c.block);
-        // Each sub-block samples at its first frame and then every period.
-        for (const int frame : {0, 1, 18, 19, 20, 45, 101, 123, 255})
+        // Each sub-block updates at its first frame and then every period
+        // + 1 frames; the cursor jumps one period per update, so the k-th
+        // update reads frame k * period (frame by frame below 2500 Hz).
+        for (const int frame : {0, 1, 18, 19, 20, 21, 45, 101, 123, 255})
         {
             const int start = frame / c.block * c.block;
-            const int step = std::max(c.period, 1);
-            const int sampled = start + (frame - start) / step * step;
+            const int update = (frame - start) / (c.period + 1);
+            const int sampled = start + update * std::max(c.period, 1);
             EXPECT_EQ(y[static_cast<std::size_t>(frame)],
                       notchFrameAt(pitch[static_cast<std::size_t>(sampled)], x, frame, c.rate))
                 << "frame " << frame << " sampled at " << sampled;
@@ -322,7 +324,7 @@ TEST(FilterControlTest, InsideACycleTheFilterRendersFrameByFrameAsInABlock)
     {
         same,            ///< the same pitch
         stepPerSubBlock, ///< constant: one slew step at each sub-block's first frame
-        stepPerPeriod,   ///< sampled, state-variable filter: one slew step a period
+        stepPerPeriod,   ///< sampled, state-variable filter: one slew step an update
         zeros,
     };
     struct Case
@@ -403,7 +405,7 @@ TEST(FilterControlTest, InsideACycleTheFilterRendersFrameByFrameAsInABlock)
             {
                 const int inBlock = i % kBlock;
                 if (c.reference == Reference::stepPerSubBlock ? inBlock == 0
-                                                              : inBlock % kPeriod == 0)
+                                                              : inBlock % (kPeriod + 1) == 0)
                     ++steps;
                 stairs[static_cast<std::size_t>(i)] =
                     std::min(0.0085f * static_cast<float>(steps), target);
