@@ -31,9 +31,15 @@ int outputCount(ChannelLayout layout);
 ///
 /// The model starts like a freshly built plug-in: a reset engine whose first block applies the
 /// initial values at frame 0, so every smoothed value starts at its target. Denormals are
-/// flushed to zero while a block renders, as in the plug-in.
+/// flushed to zero while a block renders, as in the plug-in; the caller's floating-point mode is
+/// restored afterwards.
 ///
-/// Not thread-safe; it allocates only in the constructor and in setSampleRate.
+/// To compare it with the plug-in, build it with the plug-in's rate, layout and normalised values,
+/// then give both the same host blocks and the same changes at the same frames, and mirror every
+/// reset and rate change: the LFO phases round differently for other block cuts.
+///
+/// One thread at a time. It allocates in the constructor, in setSampleRate, and in setParameter
+/// only once more than 8192 changes are pending.
 class EnsembleModel
 {
 public:
@@ -95,8 +101,9 @@ public:
     /// on/off state).
     void reset();
 
-    /// Renders one host block of any length. inputs holds inputCount(layout) channels and outputs
-    /// outputCount(layout); an output may be the same memory as its input.
+    /// Renders one host block of any length. inputs holds inputCount(layout) channels (the mono
+    /// layouts read channel 0 only) and outputs outputCount(layout); an output may be the same
+    /// memory as an input, as in a host's buffer.
     void process(const float* const* inputs, float* const* outputs, int frames);
 
     /// Whether voice chain v (0..19) is switched on.

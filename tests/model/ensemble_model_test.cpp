@@ -279,7 +279,7 @@ TEST_F(VoiceSwitching, LeavingVoicesFadeOutLinearlyOver35MsThenSwitchOff)
     const float tolerance = 1e-3f * peak(contribution);
     for (int j = 0; j < static_cast<int>(fadeFrames); ++j)
     {
-        const auto i = static_cast<std::size_t>(change + j);
+        const auto i = static_cast<std::size_t>(change) + static_cast<std::size_t>(j);
         const float gain = 1.0f - static_cast<float>(j + 1) / fadeFrames;
         ASSERT_NEAR(fading[i], gain * contribution[i], tolerance) << "frame " << i;
     }
