@@ -68,6 +68,7 @@ TEST(FifoIndexManagerTest, FullnessHoldsAcrossTheWrapOfTheCounters)
     FifoIndexManager fifo;
     fifo.init(4, kLast - 1);
     std::vector<Index> taken;
+    taken.reserve(4);
     for (int i = 0; i < 4; ++i)
         taken.push_back(fifo.reserve(1).value());
     EXPECT_EQ(taken, (std::vector<Index>{kLast - 1, kLast, 0, 1}));
@@ -128,6 +129,7 @@ TEST(EventQueueTest, ManyWritersAndTheReaderKeepEveryWritersOrder)
     std::atomic<int> pushed{0};
     std::atomic<int> finished{0};
     std::vector<std::thread> writers;
+    writers.reserve(kWriters);
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back(
             [&, w]

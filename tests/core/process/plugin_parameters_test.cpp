@@ -38,19 +38,19 @@ public:
 
     bool setParameterCount(int exposed, int internal) override
     {
-        calls.push_back("count");
-        records.assign(static_cast<std::size_t>(exposed + internal), {});
+        calls.emplace_back("count");
+        records.assign(static_cast<std::size_t>(exposed) + static_cast<std::size_t>(internal), {});
         internalCount = internal;
         return accepts_;
     }
     void setName(int index, const juce::String& name, int number) override
     {
-        calls.push_back("name");
+        calls.emplace_back("name");
         at(index).name = number >= 0 ? name + juce::String(number) : name;
     }
     void setEngineScaling(int index, int kind, float min, float max) override
     {
-        calls.push_back("engine");
+        calls.emplace_back("engine");
         at(index).engineKind = kind;
         at(index).engineMin = min;
         at(index).engineMax = max;
@@ -58,7 +58,7 @@ public:
     void setDisplayScaling(int index, int kind, int decimals, const juce::String& unit, float min,
                            float max) override
     {
-        calls.push_back("display");
+        calls.emplace_back("display");
         Record& r = at(index);
         r.displayKind = kind;
         r.decimals = decimals;
@@ -68,12 +68,12 @@ public:
     }
     void setDisplayOption(int index, int option) override
     {
-        calls.push_back("option");
+        calls.emplace_back("option");
         at(index).option = option;
     }
     void setDefaultValue(int index, float normalised) override
     {
-        calls.push_back("default");
+        calls.emplace_back("default");
         at(index).defaultValue = normalised;
     }
 
