@@ -1,97 +1,21 @@
-// Rendering must not touch the heap. This executable replaces the global
-// allocator with one that counts, and fails a test that allocates while
-// a block renders.
+// Rendering must not touch the heap. This executable counts the heap calls
+// made while a block renders (tests/support/counting_allocator).
 #include "module_harness.h"
 #include "norl/module/norl_module_types.h"
 #include "norl/voice/norl_audiostream.h"
 
+#include "tests/support/counting_allocator.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
-
-namespace
-{
-std::atomic<bool> watching{false};
-std::atomic<int> allocations{0};
-
-void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t))
-{
-    if (watching.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a)
-{
-    return allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a)
-{
-    return allocate(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
 
 namespace norl
 {
 namespace
 {
 
-/// Counts the heap calls made inside `render`.
-template <typename Render> int allocationsDuring(Render&& render)
-{
-    allocations = 0;
-    watching = true;
-    render();
-    watching = false;
-    return allocations.load();
-}
+using velmora::test::allocationsDuring;
 
 void* volatile sink = nullptr;
 
