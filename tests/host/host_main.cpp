@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -27,7 +29,8 @@ fs::path makeFolder(const fs::path& parent, const std::string& prefix)
 void setHome(const fs::path& home)
 {
     const fs::path config = home / ".config";
-    fs::create_directories(config);
+    std::error_code ignored; // a missing config folder only means nothing is kept there
+    fs::create_directories(config, ignored);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
@@ -39,8 +42,17 @@ public:
 
     void OnTestStart(const testing::TestInfo&) override
     {
-        home_ = makeFolder(root_, "test-");
-        setHome(home_);
+        try
+        {
+            home_ = makeFolder(root_, "test-");
+            setHome(home_);
+        }
+        catch (const std::exception& error)
+        {
+            // Never run a test against the real user's settings.
+            std::cerr << "host tests: " << error.what() << '\n';
+            std::abort();
+        }
     }
 
     void OnTestEnd(const testing::TestInfo&) override
@@ -60,20 +72,27 @@ private:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-
-    // Set before JUCE starts, for whatever runs outside a test.
-    const fs::path root = makeFolder(fs::temp_directory_path(), "velmora-host-");
-    setHome(root);
-
-    int result = 0;
+    try
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
-        testing::UnitTest::GetInstance()->listeners().Append(
-            std::make_unique<FreshHomePerTest>(root).release());
-        result = RUN_ALL_TESTS();
-    }
+        // Set before JUCE starts, for whatever runs outside a test.
+        const fs::path root = makeFolder(fs::temp_directory_path(), "velmora-host-");
+        setHome(root);
 
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-    return result;
+        int result = 0;
+        {
+            const juce::ScopedJuceInitialiser_GUI juce;
+            testing::UnitTest::GetInstance()->listeners().Append(
+                std::make_unique<FreshHomePerTest>(root).release());
+            result = RUN_ALL_TESTS();
+        }
+
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+        return result;
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "host tests: " << error.what() << '\n';
+        return 1;
+    }
 }
