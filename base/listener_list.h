@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+namespace velmora
+{
+
 /// An ordered list of listener entries, not owned, in the order they were added. The same entry
 /// may be listed more than once.
 ///
@@ -58,3 +61,5 @@ public:
 private:
     std::vector<Entry> entries_;
 };
+
+} // namespace velmora

@@ -1,5 +1,8 @@
 #include "base/broadcasters/async_broadcaster.h"
 
+namespace velmora
+{
+
 AsyncBroadcaster::AsyncBroadcaster(int intervalMs) : ChangeDetector(intervalMs) {}
 
 AsyncBroadcaster::~AsyncBroadcaster()
@@ -22,3 +25,5 @@ void AsyncBroadcaster::onChange()
 {
     listeners_.forEach([this](Listener* listener) { listener->asyncBroadcastReceived(*this); });
 }
+
+} // namespace velmora

@@ -3,6 +3,9 @@
 #include "base/broadcasters/change_detector.h"
 #include "base/listener_list.h"
 
+namespace velmora
+{
+
 /// Tells its listeners on the message thread that something changed, however many times and
 /// from whichever threads it was raised since the last notification: at most one notification
 /// per timer interval.
@@ -37,3 +40,5 @@ private:
 
     ListenerList<Listener*> listeners_;
 };
+
+} // namespace velmora

@@ -1,5 +1,8 @@
 #include "base/broadcasters/broadcaster.h"
 
+namespace velmora
+{
+
 void Broadcaster::addListener(Listener* listener)
 {
     if (listener != nullptr)
@@ -15,3 +18,5 @@ void Broadcaster::broadcast()
 {
     listeners_.forEach([this](Listener* listener) { listener->broadcastReceived(*this); });
 }
+
+} // namespace velmora

@@ -2,6 +2,9 @@
 
 #include "base/listener_list.h"
 
+namespace velmora
+{
+
 /// Tells its listeners at once, on the caller's thread, that something changed. Owners derive
 /// from it or hold one; the id tells listeners of several broadcasters which one fired.
 ///
@@ -40,3 +43,5 @@ private:
     const int id_;
     ListenerList<Listener*> listeners_;
 };
+
+} // namespace velmora

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace velmora
+{
+
 ChangeDetector::ChangeDetector(int intervalMs) : intervalMs_(std::max(1, intervalMs)) {}
 
 ChangeDetector::~ChangeDetector()
@@ -42,3 +45,5 @@ void ChangeDetector::timerCallback()
 {
     dispatchIfChanged();
 }
+
+} // namespace velmora

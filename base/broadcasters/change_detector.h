@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+namespace velmora
+{
+
 /// A change flag that any thread raises and the message thread consumes, with a timer that polls
 /// it.
 ///
@@ -57,3 +60,5 @@ private:
     std::atomic<bool> changed_{false};
     static_assert(std::atomic<bool>::is_always_lock_free);
 };
+
+} // namespace velmora

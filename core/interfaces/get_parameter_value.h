@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace velmora
+{
+
 class InternalParameter;
 
 /// Read access to the processor's parameters, for the editor, the widgets and the host bridge.
@@ -53,3 +56,5 @@ public:
     /// A step's text as the user sees it.
     virtual juce::String getStepDisplayText(int index, int step) const = 0;
 };
+
+} // namespace velmora

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace velmora
+{
+
 class InternalParameter;
 
 /// Told of every parameter whose value changed since the last poll (see ParameterChangePoller).
@@ -15,3 +18,5 @@ public:
     /// has none.
     virtual void internalParameterChanged(int index, const InternalParameter* value) = 0;
 };
+
+} // namespace velmora

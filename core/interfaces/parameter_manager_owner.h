@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace velmora
+{
+
 class InternalParameter;
 
 /// What the parameter store needs from the processor that owns it: somewhere to send changed
@@ -26,3 +29,5 @@ public:
     /// The product's text for a display value. Message thread.
     virtual juce::String getTextForValue(int index, float displayValue) const = 0;
 };
+
+} // namespace velmora

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace velmora
+{
+
 class InternalParameter;
 
 /// The listening side of an object that shows parameters: told of changes of the indices it
@@ -14,3 +17,5 @@ public:
     /// `value` is the current object, valid for the duration of the call; may be null.
     virtual void internalParameterChanged(int index, const InternalParameter* value) = 0;
 };
+
+} // namespace velmora

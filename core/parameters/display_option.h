@@ -1,5 +1,8 @@
 #pragma once
 
+namespace velmora
+{
+
 /// How the value text of a parameter whose display scaling is not "enum" is made.
 enum class DisplayOption : int
 {
@@ -7,3 +10,5 @@ enum class DisplayOption : int
     stepText = 1,      ///< the owner's step text for the truncated display value
     valueText = 2,     ///< the owner's text for the display value
 };
+
+} // namespace velmora

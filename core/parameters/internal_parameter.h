@@ -4,6 +4,9 @@
 
 #include <memory>
 
+namespace velmora
+{
+
 /// The value of an internal parameter: an object rather than a float, held by the parameter
 /// store and, shared, by undo steps. A product derives its value types from it.
 class InternalParameter
@@ -17,3 +20,5 @@ public:
     virtual void loadFrom(const juce::MemoryBlock& source) = 0;
     virtual bool equals(const InternalParameter& other) const = 0;
 };
+
+} // namespace velmora

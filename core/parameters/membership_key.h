@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <tuple>
 
+namespace velmora
+{
+
 /// A second address of a parameter: two numbers, ordered by the first and then by the second.
 /// A parameter may have several keys; a key names one parameter.
 struct MembershipKey
@@ -16,3 +19,5 @@ struct MembershipKey
         return std::tie(a.first, a.second) < std::tie(b.first, b.second);
     }
 };
+
+} // namespace velmora

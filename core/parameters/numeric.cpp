@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+namespace velmora
+{
+
 bool floatsEqual(float a, float b) noexcept
 {
     return std::abs(a - b) < 1e-6f;
@@ -67,3 +70,5 @@ juce::Rectangle<float> fitRectangle(juce::Rectangle<float> source, juce::Rectang
     return {target.getX() + target.getWidth() / 2.0f - width / 2.0f,
             target.getY() + target.getHeight() / 2.0f - height / 2.0f, width, height};
 }
+
+} // namespace velmora

@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace velmora
+{
+
 /// Number helpers shared by the parameter store and the widgets. All are pure and safe on any
 /// thread; only `roundToDecimals` allocates (its text).
 
@@ -27,3 +30,5 @@ int truncateToInt(float v) noexcept;
 /// ratio = source height / source width: when ratio > 1, width = target width / ratio and
 /// height = target height; otherwise width = target width and height = target height · ratio.
 juce::Rectangle<float> fitRectangle(juce::Rectangle<float> source, juce::Rectangle<float> target);
+
+} // namespace velmora

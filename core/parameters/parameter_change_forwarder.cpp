@@ -1,5 +1,8 @@
 #include "core/parameters/parameter_change_forwarder.h"
 
+namespace velmora
+{
+
 void ParameterChangeForwarder::addListener(int index, ParameterValueListener* listener)
 {
     if (listener != nullptr)
@@ -37,3 +40,5 @@ void ParameterChangeForwarder::forward(int index, const ChangeFunctor& change) c
                 change(*registration.listener);
         });
 }
+
+} // namespace velmora

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+namespace velmora
+{
+
 namespace parameter
 {
 /// Visits one registration: the index and the listener registered under it.
@@ -86,3 +89,5 @@ private:
 
     ListenerList<Registration> registrations_;
 };
+
+} // namespace velmora

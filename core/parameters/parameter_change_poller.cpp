@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+namespace velmora
+{
+
 ParameterChangePoller::ParameterChangePoller(ParameterChangeListener& listener,
                                              const GetParameterValue& source)
     : listener_(listener), source_(source), exposedCount_(std::max(0, source.getNumParameters())),
@@ -53,3 +56,5 @@ bool ParameterChangePoller::pollInternal(int index)
     listener_.internalParameterChanged(index, value.get());
     return true;
 }
+
+} // namespace velmora

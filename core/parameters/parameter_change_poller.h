@@ -2,6 +2,9 @@
 
 #include <vector>
 
+namespace velmora
+{
+
 class GetParameterValue;
 class ParameterChangeListener;
 
@@ -32,3 +35,5 @@ private:
     std::vector<float> values_;
     std::vector<int> versions_;
 };
+
+} // namespace velmora

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+namespace velmora
+{
+
 /// How a product declares its parameters, once, while the processor is built and before any
 /// other thread uses them (the declaring setters take no care of concurrent readers).
 /// `linkGroup`, `unlinkGroup` and `resendValue` may also be used later, on the message thread.
@@ -69,3 +72,5 @@ public:
     /// Changes the engine scaling and sends the current value to the process again.
     virtual void resendValue(int index, ScalingKind kind, float min, float max) = 0;
 };
+
+} // namespace velmora

@@ -1,5 +1,8 @@
 #include "core/parameters/parameter_manager.h"
 
+namespace velmora
+{
+
 juce::StringArray getParameterNames(const ParameterManager& parameters)
 {
     juce::StringArray names;
@@ -7,3 +10,5 @@ juce::StringArray getParameterNames(const ParameterManager& parameters)
         names.add(parameters.getName(index));
     return names;
 }
+
+} // namespace velmora

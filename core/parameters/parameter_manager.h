@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace velmora
+{
+
 /// The processor's store of parameters: normalised values (0..1), their texts and their objects.
 /// Every change of a value reaches the process, marks the program modified and raises the
 /// parameter broadcaster.
@@ -78,3 +81,5 @@ public:
 
 /// The names of the exposed parameters, by index.
 juce::StringArray getParameterNames(const ParameterManager& parameters);
+
+} // namespace velmora

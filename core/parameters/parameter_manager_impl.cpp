@@ -11,6 +11,9 @@
 #include <limits>
 #include <stdexcept>
 
+namespace velmora
+{
+
 namespace
 {
 bool isContinuous(ScalingKind kind)
@@ -523,3 +526,5 @@ MembershipKey ParameterManagerImpl::getMembership(int index) const
             return key;
     throw std::runtime_error("No parameter found with that membership");
 }
+
+} // namespace velmora

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+namespace velmora
+{
+
 class AsyncBroadcaster;
 class ModifiedFlag;
 class ParameterManagerOwner;
@@ -115,3 +118,5 @@ private:
     std::vector<LinkGroup> linkGroups_;
     std::map<MembershipKey, int> memberships_;
 };
+
+} // namespace velmora

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace velmora
+{
+
 /// The objects of an internal parameter: its default, its current value and a counter of
 /// replacements.
 struct ObjectValueHolder
@@ -61,3 +64,5 @@ struct ParameterRecord
     static_assert(std::atomic<float>::is_always_lock_free);
     static_assert(std::atomic<ScalingKind>::is_always_lock_free);
 };
+
+} // namespace velmora

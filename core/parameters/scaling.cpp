@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+namespace velmora
+{
+
 namespace
 {
 // The exponent of the cube curves is this float, used in a double-precision power.
@@ -142,3 +145,5 @@ float normaliseScaled(ScalingKind kind, float v, float min, float max)
     }
     return std::numeric_limits<float>::quiet_NaN();
 }
+
+} // namespace velmora

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace velmora
+{
+
 /// The curves that turn a normalised value x (0..1) into an engine or display value v between a
 /// minimum a and a maximum b, and back. The same kinds serve engine and display scaling; a kind
 /// number outside 0..6 has no name and converts to 0.
@@ -44,3 +47,5 @@ float scaleNormalised(ScalingKind kind, float x, float min, float max);
 /// The inverse curve of the five continuous kinds; NaN for "null", "enum" and unknown kinds,
 /// which have no inverse here.
 float normaliseScaled(ScalingKind kind, float v, float min, float max);
+
+} // namespace velmora

@@ -2,6 +2,9 @@
 
 #include "base/broadcasters/async_broadcaster.h"
 
+namespace velmora
+{
+
 void ModifiedFlag::set() noexcept
 {
     if (!set_.exchange(true))
@@ -13,3 +16,5 @@ void ModifiedFlag::clear() noexcept
     if (set_.exchange(false))
         stateBroadcaster_.raise();
 }
+
+} // namespace velmora

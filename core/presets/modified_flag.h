@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+namespace velmora
+{
+
 class AsyncBroadcaster;
 
 /// Says that the current program differs from what was last loaded or saved. Every transition
@@ -29,3 +32,5 @@ private:
     // Written by any thread; the exchange makes exactly one of two racing changes the transition.
     std::atomic<bool> set_{false};
 };
+
+} // namespace velmora

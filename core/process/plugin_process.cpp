@@ -1,6 +1,6 @@
 #include "core/process/plugin_process.h"
 
-#include "core/interfaces/parameter_configuration.h"
+#include "core/parameters/parameter_configuration.h"
 #include "core/process/channel_name_list.h"
 #include "core/process/delay_slave.h"
 #include "core/process/frequency_text.h"
@@ -60,39 +60,39 @@ constexpr float kOn = 1.0f;
 struct PluginProcess::ParameterSpec
 {
     const char* name;
-    int engineKind;
+    ScalingKind engineKind;
     float engineMin;
     float engineMax;
-    int displayKind;
+    ScalingKind displayKind;
     int decimals;
     const char* unit;
     float displayMin;
     float displayMax;
-    int displayOption;
+    DisplayOption displayOption;
     std::optional<float> defaultValue; ///< normalised; none declared: the manager's 0
     void (PluginProcess::*apply)(int offset, float engineValue);
 };
 
 const PluginProcess::ParameterSpec& PluginProcess::specOf(int index)
 {
-    using namespace scaling;
-    using display_option::kNumber;
-    using display_option::kValueText;
+    using enum ScalingKind;
+    constexpr DisplayOption kNumber = DisplayOption::numberAndUnit;
+    constexpr DisplayOption kValueText = DisplayOption::valueText;
     // Filter pitches go through the engine's tuner: -1 .. 1.25 spans about 8.2 Hz to 33.5 kHz.
     static constexpr std::array<ParameterSpec, kParameterCount> kTable{{
-        {"Highpass", kLinear, -1.0f, 1.25f, kLinear, 2, "%", 0.0f, 100.0f, kValueText, std::nullopt,
+        {"Highpass", linear, -1.0f, 1.25f, linear, 2, "%", 0.0f, 100.0f, kValueText, std::nullopt,
          &PluginProcess::setHighpass},
-        {"Lowpass", kLinear, -1.0f, 1.25f, kLinear, 2, "%", 0.0f, 100.0f, kValueText, 1.0f,
+        {"Lowpass", linear, -1.0f, 1.25f, linear, 2, "%", 0.0f, 100.0f, kValueText, 1.0f,
          &PluginProcess::setLowpass},
-        {"Voices", kEnum, 0.0f, 4.0f, kEnum, 0, "", 0.0f, 4.0f, kNumber, 0.0f,
+        {"Voices", enumeration, 0.0f, 4.0f, enumeration, 0, "", 0.0f, 4.0f, kNumber, 0.0f,
          &PluginProcess::setVoices},
-        {"Detune", kSquared, 0.15f, 1.5f, kLinear, 2, "%", 0.0f, 100.0f, kNumber, 0.15f,
+        {"Detune", squared, 0.15f, 1.5f, linear, 2, "%", 0.0f, 100.0f, kNumber, 0.15f,
          &PluginProcess::setDetune},
-        {"Stereo", kSquared, 0.0f, 10.0f, kLinear, 2, "%", 0.0f, 100.0f, kNumber, 0.5f,
+        {"Stereo", squared, 0.0f, 10.0f, linear, 2, "%", 0.0f, 100.0f, kNumber, 0.5f,
          &PluginProcess::setStereo},
-        {"Mix", kLinear, 0.0f, 1.0f, kLinear, 2, "%", 0.0f, 100.0f, kNumber, 0.5f,
+        {"Mix", linear, 0.0f, 1.0f, linear, 2, "%", 0.0f, 100.0f, kNumber, 0.5f,
          &PluginProcess::setMix},
-        {"Volume", kCubed, 0.01f, 2.0f, kLinear, 2, "dB", -40.0f, 6.0f, kNumber, 0.8695f,
+        {"Volume", cubed, 0.01f, 2.0f, linear, 2, "dB", -40.0f, 6.0f, kNumber, 0.8695f,
          &PluginProcess::setVolume},
     }};
     return kTable[static_cast<std::size_t>(index)];
@@ -123,7 +123,7 @@ bool PluginProcess::declareParameters(ParameterConfiguration& config)
         config.setName(i, p.name, -1);
         config.setEngineScaling(i, p.engineKind, p.engineMin, p.engineMax);
         config.setDisplayScaling(i, p.displayKind, p.decimals, p.unit, p.displayMin, p.displayMax);
-        if (p.displayOption != display_option::kNumber)
+        if (p.displayOption != DisplayOption::numberAndUnit)
             config.setDisplayOption(i, p.displayOption);
         if (p.defaultValue)
             config.setDefaultValue(i, *p.defaultValue);

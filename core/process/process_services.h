@@ -1,10 +1,9 @@
 #pragma once
 
-class AsyncBroadcaster;
-
 namespace velmora
 {
 
+class AsyncBroadcaster;
 class EventQueue;
 class ProcessCoreCallback;
 class PresetManagerModel;

@@ -9,6 +9,9 @@
 #include <memory>
 #include <thread>
 
+namespace velmora
+{
+
 // These tests run a real message loop: JUCE's timers deliver the changes on this thread.
 namespace
 {
@@ -215,3 +218,5 @@ TEST_F(AsyncBroadcasterTest, DestroyedOnAHostThreadDuringANotification)
     EXPECT_FALSE(relay.destroyedDuringCall);
 }
 } // namespace
+
+} // namespace velmora

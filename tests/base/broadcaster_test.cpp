@@ -5,6 +5,9 @@
 #include <functional>
 #include <vector>
 
+namespace velmora
+{
+
 namespace
 {
 struct Recorder : Broadcaster::Listener
@@ -71,3 +74,5 @@ TEST_F(BroadcasterTest, AListenerRemovingItselfAndALaterOneDuringABroadcast)
     EXPECT_EQ(log, (Log{{&a, 7}, {&b, 7}, {&b, 7}}));
 }
 } // namespace
+
+} // namespace velmora

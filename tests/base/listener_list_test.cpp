@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace velmora
+{
+
 namespace
 {
 // A listener whose reaction to a notification the test chooses.
@@ -139,3 +142,5 @@ TEST(ListenerListValues, RemoveAllIfErasesEveryMatchingEntry)
     EXPECT_FALSE(list.contains({0, 1}));
 }
 } // namespace
+
+} // namespace velmora

@@ -4,6 +4,9 @@
 
 #include <limits>
 
+namespace velmora
+{
+
 namespace
 {
 TEST(RoundToDecimals, RoundsHalfAwayFromZeroAndNeverShowsMinusZero)
@@ -60,3 +63,5 @@ TEST(FitRectangle, KeepsTheSourceProportionsCentredOnTheTarget)
     EXPECT_EQ(fitRectangle({0.0f, 0.0f, 50.0f, 50.0f}, target), target);
 }
 } // namespace
+
+} // namespace velmora

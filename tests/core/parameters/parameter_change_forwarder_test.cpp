@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace velmora
+{
+
 namespace parameter_test
 {
 namespace
@@ -102,3 +105,5 @@ TEST_F(ForwarderTest, ListenersThatComeAndGoDuringAForward)
 }
 } // namespace
 } // namespace parameter_test
+
+} // namespace velmora

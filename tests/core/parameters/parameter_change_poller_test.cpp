@@ -8,6 +8,9 @@
 
 #include <vector>
 
+namespace velmora
+{
+
 namespace parameter_test
 {
 namespace
@@ -123,3 +126,5 @@ TEST_F(PollerTest, PollsOneInternalParameter)
 }
 } // namespace
 } // namespace parameter_test
+
+} // namespace velmora

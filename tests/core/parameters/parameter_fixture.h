@@ -17,6 +17,9 @@
 #include <ostream>
 #include <vector>
 
+namespace velmora
+{
+
 namespace parameter_test
 {
 /// An internal parameter holding one int.
@@ -194,3 +197,5 @@ protected:
     RaiseCounter stateRaises{stateBroadcaster};
 };
 } // namespace parameter_test
+
+} // namespace velmora

@@ -20,6 +20,9 @@
 
 #include <unistd.h>
 
+namespace velmora
+{
+
 namespace parameter_test
 {
 namespace
@@ -455,3 +458,5 @@ TEST_F(ParameterStoreTest, SetValueOnTheAudioThreadWhileTheMessageThreadReads)
 }
 } // namespace
 } // namespace parameter_test
+
+} // namespace velmora

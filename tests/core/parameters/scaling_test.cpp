@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace velmora
+{
+
 namespace
 {
 TEST(Scaling, Names)
@@ -53,3 +56,5 @@ TEST(Scaling, EnumStepsNullAndUnknownKinds)
     EXPECT_TRUE(std::isnan(normaliseScaled(ScalingKind::cubed, -50.0f, -40.0f, 6.0f)));
 }
 } // namespace
+
+} // namespace velmora

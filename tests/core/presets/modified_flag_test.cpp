@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace velmora
+{
+
 namespace
 {
 class Count final : public AsyncBroadcaster::Listener
@@ -53,3 +56,5 @@ TEST_F(ModifiedFlagTest, OnlyTransitionsRaiseTheStateBroadcaster)
     EXPECT_EQ(notifications(), 0);
 }
 } // namespace
+
+} // namespace velmora

@@ -1,5 +1,8 @@
 // The product's parameter declarations, value texts and typed frequencies.
-#include "core/interfaces/parameter_configuration.h"
+#include "base/broadcasters/async_broadcaster.h"
+#include "core/interfaces/parameter_manager_owner.h"
+#include "core/parameters/parameter_manager_impl.h"
+#include "core/presets/modified_flag.h"
 #include "core/process/channel_name_list.h"
 #include "core/process/event_queue.h"
 #include "core/process/plugin_process.h"
@@ -15,78 +18,6 @@ namespace velmora
 namespace
 {
 
-/// A configuration that keeps what is declared, call by call.
-class RecordedConfiguration final : public ParameterConfiguration
-{
-public:
-    struct Record
-    {
-        juce::String name;
-        int engineKind = -1;
-        float engineMin = 0.0f;
-        float engineMax = 0.0f;
-        int displayKind = -1;
-        int decimals = -1;
-        juce::String unit;
-        float displayMin = 0.0f;
-        float displayMax = 0.0f;
-        std::optional<int> option;
-        std::optional<float> defaultValue;
-    };
-
-    explicit RecordedConfiguration(bool accepts = true) : accepts_(accepts) {}
-
-    bool setParameterCount(int exposed, int internal) override
-    {
-        calls.emplace_back("count");
-        records.assign(static_cast<std::size_t>(exposed) + static_cast<std::size_t>(internal), {});
-        internalCount = internal;
-        return accepts_;
-    }
-    void setName(int index, const juce::String& name, int number) override
-    {
-        calls.emplace_back("name");
-        at(index).name = number >= 0 ? name + juce::String(number) : name;
-    }
-    void setEngineScaling(int index, int kind, float min, float max) override
-    {
-        calls.emplace_back("engine");
-        at(index).engineKind = kind;
-        at(index).engineMin = min;
-        at(index).engineMax = max;
-    }
-    void setDisplayScaling(int index, int kind, int decimals, const juce::String& unit, float min,
-                           float max) override
-    {
-        calls.emplace_back("display");
-        Record& r = at(index);
-        r.displayKind = kind;
-        r.decimals = decimals;
-        r.unit = unit;
-        r.displayMin = min;
-        r.displayMax = max;
-    }
-    void setDisplayOption(int index, int option) override
-    {
-        calls.emplace_back("option");
-        at(index).option = option;
-    }
-    void setDefaultValue(int index, float normalised) override
-    {
-        calls.emplace_back("default");
-        at(index).defaultValue = normalised;
-    }
-
-    std::vector<Record> records;
-    std::vector<std::string> calls;
-    int internalCount = -1;
-
-private:
-    Record& at(int index) { return records.at(static_cast<std::size_t>(index)); }
-
-    bool accepts_;
-};
-
 class PluginParametersTest : public testing::Test
 {
 protected:
@@ -94,62 +25,113 @@ protected:
     PluginProcess process{ProcessServices{queue}};
 };
 
-TEST_F(PluginParametersTest, DeclaresTheSevenParametersInOrder)
+/// Sends the store's changes nowhere but a record, and takes its texts from the process, as the
+/// processor does.
+class ProcessTextsOwner final : public ParameterManagerOwner
 {
-    using namespace scaling;
+public:
+    explicit ProcessTextsOwner(const PluginProcess& process) : process_(process) {}
+
+    void forwardParameterToProcess(int, int, float engineValue) override
+    {
+        lastEngineValue = engineValue;
+    }
+    void forwardStringToProcess(int, const InternalParameter&) override {}
+    int getNumSteps(int) const override { return 0; }
+    juce::String getStepText(int index, int step) const override
+    {
+        return PluginProcess::getVoicesText(index, step);
+    }
+    juce::String getTextForValue(int index, float displayValue) const override
+    {
+        return process_.getTextForValue(index, displayValue);
+    }
+
+    float lastEngineValue = NAN;
+
+private:
+    const PluginProcess& process_;
+};
+
+/// The declarations land in the real parameter store, whose texts and engine values show them.
+class DeclaredParametersTest : public testing::Test
+{
+protected:
+    DeclaredParametersTest() { EXPECT_TRUE(process.declareParameters(manager)); }
+
+    /// The engine value that a normalised value sends.
+    float engineValueOf(int index, float normalised)
+    {
+        owner.lastEngineValue = NAN;
+        manager.setValue(0, index, normalised);
+        return owner.lastEngineValue;
+    }
+
+    EventQueue queue;
+    PluginProcess process{ProcessServices{queue}};
+    AsyncBroadcaster parameterBroadcaster{30};
+    AsyncBroadcaster stateBroadcaster{30};
+    ModifiedFlag modified{stateBroadcaster};
+    ProcessTextsOwner owner{process};
+    ParameterManagerImpl manager{parameterBroadcaster, owner, modified};
+};
+
+TEST_F(DeclaredParametersTest, SevenParametersInTheHostsOrder)
+{
     struct Expected
     {
         const char* name;
-        int engineKind;
-        float engineMin, engineMax;
-        int displayKind, decimals;
+        float engineAtZero, engineAtHalf, engineAtOne;
+        const char* scaling;
         const char* unit;
         float displayMin, displayMax;
-        std::optional<int> option;
-        std::optional<float> defaultValue;
+        float defaultValue;
     };
     const std::vector<Expected> expected{
-        {"Highpass", kLinear, -1.0f, 1.25f, kLinear, 2, "%", 0, 100, 2, std::nullopt},
-        {"Lowpass", kLinear, -1.0f, 1.25f, kLinear, 2, "%", 0, 100, 2, 1.0f},
-        {"Voices", kEnum, 0.0f, 4.0f, kEnum, 0, "", 0, 4, std::nullopt, 0.0f},
-        {"Detune", kSquared, 0.15f, 1.5f, kLinear, 2, "%", 0, 100, std::nullopt, 0.15f},
-        {"Stereo", kSquared, 0.0f, 10.0f, kLinear, 2, "%", 0, 100, std::nullopt, 0.5f},
-        {"Mix", kLinear, 0.0f, 1.0f, kLinear, 2, "%", 0, 100, std::nullopt, 0.5f},
-        {"Volume", kCubed, 0.01f, 2.0f, kLinear, 2, "dB", -40, 6, std::nullopt, 0.8695f},
+        {"Highpass", -1.0f, 0.125f, 1.25f, "linear", "%", 0, 100, 0.0f},
+        {"Lowpass", -1.0f, 0.125f, 1.25f, "linear", "%", 0, 100, 1.0f},
+        {"Voices", 0.0f, 2.0f, 4.0f, "enum", "", 0, 4, 0.0f},
+        {"Detune", 0.15f, 0.4875f, 1.5f, "linear", "%", 0, 100, 0.15f},
+        {"Stereo", 0.0f, 2.5f, 10.0f, "linear", "%", 0, 100, 0.5f},
+        {"Mix", 0.0f, 0.5f, 1.0f, "linear", "%", 0, 100, 0.5f},
+        {"Volume", 0.01f, 0.25875f, 2.0f, "linear", "dB", -40, 6, 0.8695f},
     };
 
-    RecordedConfiguration config;
-    ASSERT_TRUE(process.declareParameters(config));
-    ASSERT_EQ(config.records.size(), expected.size());
-    EXPECT_EQ(config.internalCount, 0);
-    for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(manager.getNumParameters(), static_cast<int>(expected.size()));
+    EXPECT_EQ(manager.getNumInternalParameters(), 0);
+    for (int i = 0; i < manager.getNumParameters(); ++i)
     {
-        const Expected& e = expected[i];
-        const RecordedConfiguration::Record& r = config.records[i];
+        const Expected& e = expected[static_cast<std::size_t>(i)];
         SCOPED_TRACE(e.name);
-        EXPECT_EQ(r.name, e.name);
-        EXPECT_EQ(r.engineKind, e.engineKind);
-        EXPECT_EQ(r.engineMin, e.engineMin);
-        EXPECT_EQ(r.engineMax, e.engineMax);
-        EXPECT_EQ(r.displayKind, e.displayKind);
-        EXPECT_EQ(r.decimals, e.decimals);
-        EXPECT_EQ(r.unit, e.unit);
-        EXPECT_EQ(r.displayMin, e.displayMin);
-        EXPECT_EQ(r.displayMax, e.displayMax);
-        EXPECT_EQ(r.option, e.option);
-        EXPECT_EQ(r.defaultValue, e.defaultValue);
+        EXPECT_EQ(manager.getName(i), e.name);
+        EXPECT_EQ(manager.getDisplayScalingName(i), e.scaling);
+        EXPECT_EQ(manager.getUnitLabel(i), e.unit);
+        EXPECT_EQ(manager.getDisplayMinimum(i), e.displayMin);
+        EXPECT_EQ(manager.getDisplayMaximum(i), e.displayMax);
+        EXPECT_FLOAT_EQ(manager.getDefaultValue(i), e.defaultValue);
+        EXPECT_NEAR(engineValueOf(i, 0.0f), e.engineAtZero, 1e-6f);
+        EXPECT_NEAR(engineValueOf(i, 0.5f), e.engineAtHalf, 1e-6f);
+        EXPECT_NEAR(engineValueOf(i, 1.0f), e.engineAtOne, 1e-6f);
     }
-    // Per parameter: name, then the scalings, then option and default.
-    const std::vector<std::string> firstTwo{"count", "name",   "engine",  "display", "option",
-                                            "name",  "engine", "display", "option",  "default"};
-    EXPECT_EQ(std::vector<std::string>(config.calls.begin(), config.calls.begin() + 10), firstTwo);
 }
 
-TEST_F(PluginParametersTest, DeclaresNothingMoreWhenTheCountIsRefused)
+TEST_F(DeclaredParametersTest, TextsAsTheUserReadsThem)
 {
-    RecordedConfiguration config(false);
-    EXPECT_FALSE(process.declareParameters(config));
-    EXPECT_EQ(config.calls, std::vector<std::string>{"count"});
+    struct Case
+    {
+        int index;
+        float normalised;
+        const char* text;
+    };
+    for (const Case& c : {Case{PluginProcess::kHighpass, 0.0f, "20.00Hz"},
+                          Case{PluginProcess::kLowpass, 0.5f, "663.32Hz"},
+                          Case{PluginProcess::kMix, 0.5f, "50.00%"},
+                          Case{PluginProcess::kVolume, 0.8695f, "0.00dB"},
+                          Case{PluginProcess::kVolume, 0.0f, "-40.00dB"}})
+    {
+        manager.setValue(0, c.index, c.normalised);
+        EXPECT_EQ(manager.getText(c.index), c.text) << c.index;
+    }
 }
 
 TEST_F(PluginParametersTest, ValueTextsOfTheFiltersAndVoices)
