@@ -51,6 +51,8 @@ public:
 
     /// The value text the user sees.
     virtual juce::String getText(int index) const = 0;
+    /// The text the parameter would show at another normalised value (clamped to 0..1).
+    virtual juce::String getTextOf(int index, float normalised) const = 0;
     /// The normalised value for a typed text, clamped to 0..1; the current value when the text
     /// gives none.
     virtual float textToValue(int index, const juce::String& text) const = 0;

@@ -386,9 +386,15 @@ int ParameterManagerImpl::getNumSteps(int index) const
 juce::String ParameterManagerImpl::getText(int index) const
 {
     const auto* record = findExposed(index);
-    if (record == nullptr)
+    return record != nullptr ? getTextOf(index, record->value.load()) : juce::String();
+}
+
+juce::String ParameterManagerImpl::getTextOf(int index, float normalised) const
+{
+    const auto* record = findExposed(index);
+    if (record == nullptr || std::isnan(normalised))
         return {};
-    const float x = record->value.load();
+    const float x = std::clamp(normalised, 0.0f, 1.0f);
     if (record->displayKind == ScalingKind::enumeration)
         return owner_.getStepText(index, enumStep(x, truncateToInt(record->displayMax)));
 

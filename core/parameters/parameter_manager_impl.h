@@ -68,6 +68,7 @@ public:
     juce::String getDisplayScalingName(int index) const override;
     int getNumSteps(int index) const override;
     juce::String getText(int index) const override;
+    juce::String getTextOf(int index, float normalised) const override;
     float textToValue(int index, const juce::String& text) const override;
 
     // Objects.

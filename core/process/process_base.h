@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/interfaces/ui_command_handler.h"
 #include "core/midi/midi_control_id.h"
 #include "core/process/event_queue.h"
 #include "core/process/process_services.h"
@@ -26,7 +27,7 @@ class PartsetRegistry;
 /// `parameterChanged` on whichever thread changed the parameter; `onProgramLoaded` on the
 /// message thread while processing is suspended. Hooks that run outside the audio thread reach
 /// the engine only by pushing events.
-class ProcessBase
+class ProcessBase : public UICommandHandler
 {
 public:
     /// The free-running transport wraps here, in quarter notes.
@@ -35,7 +36,7 @@ public:
     /// The counts start at 0 and the accumulate flag false; the product sets them in its own
     /// constructor.
     explicit ProcessBase(const ProcessServices& services) : services_(services) {}
-    virtual ~ProcessBase() = default;
+    ~ProcessBase() override = default;
 
     ProcessBase(const ProcessBase&) = delete;
     ProcessBase& operator=(const ProcessBase&) = delete;
@@ -50,7 +51,7 @@ public:
     const ProcessServices& getServices() const noexcept { return services_; }
 
     /// A command id the processor does not handle itself; true when handled.
-    virtual bool handleCommand(int commandId, int arg) = 0;
+    bool handleCommand(int commandId, int arg) override = 0;
     /// Once, before the engine starts.
     virtual bool buildGraph(float sampleRate) = 0;
     /// Once, before any value is stored.

@@ -30,8 +30,6 @@ TEST(Lv2Bundle, ParametersHaveStableIds)
 {
     const Lv2Bundle bundle(lv2BundlePath());
     const auto plugin = bundle.instantiate(48000.0, 512);
-    if (!plugin->hasParameter("Mix"))
-        GTEST_SKIP() << awaitingParameters;
 
     const std::pair<const char*, const char*> expected[] = {
         {"Highpass", "highpass"}, {"Lowpass", "lowpass"}, {"Voices", "voices"},

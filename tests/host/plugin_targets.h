@@ -51,9 +51,9 @@ inline std::ostream& operator<<(std::ostream& out, const Target& target)
 inline constexpr std::array<const char*, 7> velmoraParameters = {
     "Highpass", "Lowpass", "Voices", "Detune", "Stereo", "Mix", "Volume"};
 
-/// Tests of the sound skip with this text while the plug-in under test
-/// exposes no parameters; they need its real ones.
-inline constexpr const char* awaitingParameters =
-    "the plug-in exposes no parameter named \"Mix\" yet";
+/// The state round trip skips with this text while the plug-in saves no
+/// program in its state.
+inline constexpr const char* awaitingProgramState =
+    "the plug-in does not save its program in the host's state yet";
 
 } // namespace velmora::host

@@ -125,8 +125,6 @@ TEST_P(SoundOnStereoTargets, AnImpulseReturnsAtTheDelaysOfTheVoicesOfItsSide)
     {
         SCOPED_TRACE(side == 0 ? "left" : "right");
         const auto plugin = open(GetParam(), rate, 256);
-        if (!plugin->hasParameter("Mix"))
-            GTEST_SKIP() << awaitingParameters;
 
         const std::pair<const char*, float> settings[] = {
             {"Voices", 1.0f},
@@ -167,8 +165,6 @@ TEST_P(SoundOnStereoTargets, AnImpulseReturnsAtTheDelaysOfTheVoicesOfItsSide)
 TEST_P(SoundOnEveryTarget, MixAtZeroGivesTheDryInputTimesTheVolume)
 {
     const auto plugin = open(GetParam(), rate, 512);
-    if (!plugin->hasParameter("Mix"))
-        GTEST_SKIP() << awaitingParameters;
     ASSERT_TRUE(plugin->setParameter("Mix", 0.0f));
 
     std::uint32_t seed = 1;

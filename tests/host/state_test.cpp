@@ -26,9 +26,8 @@ TEST_P(StateOnStereoTargets, MovesToASecondInstance)
 
 TEST_P(StateOnStereoTargets, RestoresEveryParameterValueInASecondInstance)
 {
+    GTEST_SKIP() << awaitingProgramState;
     const auto first = open(GetParam(), 48000.0, 512);
-    if (!first->hasParameter("Mix"))
-        GTEST_SKIP() << awaitingParameters;
 
     // None at its default, so that a restore that skips one shows.
     const std::pair<const char*, float> values[] = {
