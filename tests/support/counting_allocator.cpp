@@ -7,12 +7,14 @@
 
 namespace
 {
-std::atomic<bool> watching{false};
+// Only the watching thread's calls count: timers and other threads of the process go on
+// meanwhile.
+thread_local bool watching = false;
 std::atomic<int> allocations{0};
 
 void* allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t))
 {
-    if (watching.load(std::memory_order_relaxed))
+    if (watching)
         allocations.fetch_add(1, std::memory_order_relaxed);
     void* p = alignment > alignof(std::max_align_t)
                   ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)

@@ -7,7 +7,7 @@
 namespace velmora::test
 {
 
-/// The heap calls made inside `work`.
+/// The heap calls made inside `work`, on the calling thread.
 int allocationsDuring(void (*work)(void*), void* context);
 
 template <typename Work> int allocationsDuring(Work&& work)

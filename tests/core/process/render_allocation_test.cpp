@@ -1,5 +1,6 @@
 // Parameter changes and rendering must not touch the heap: they run on the audio thread. This
 // executable counts the heap calls made meanwhile (tests/support/counting_allocator).
+#include "core/plugin_core.h"
 #include "process_rig.h"
 
 #include "tests/support/counting_allocator.h"
@@ -62,6 +63,45 @@ TEST(RenderAllocationTest, ParameterChangesAndBlocksOfAnySizeAllocateNothing)
                           rig.set(PluginProcess::kHighpass, -1.0f + 0.2f * x);
                           rig.set(PluginProcess::kLowpass, 1.25f - 0.2f * x);
                           rig.processBlock(frames);
+                      }),
+                  0)
+            << "round " << round << ", " << frames << " frames";
+    }
+}
+
+// The processor's whole block: transport, MIDI with the pedal, host automation and the engine.
+TEST(RenderAllocationTest, TheProcessorsBlocksAllocateNothing)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    PluginCore core;
+    core.setPlayConfigDetails(2, 2, 48000.0, 1024);
+    core.prepareToPlay(48000.0, 1024);
+    juce::AudioBuffer<float> buffer(2, 1024);
+    juce::MidiBuffer midi;
+    midi.ensureSize(1024);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    auto& parameters = core.getParameters();
+
+    for (int round = 0; round < 40; ++round)
+    {
+        const int frames = 1 + (round * 97) % 1024;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < frames; ++i)
+                buffer.setSample(c, i, value(random) - 0.5f);
+        midi.clear();
+        midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, round % 2 == 0 ? 127 : 0), 0);
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60 + round % 12, 0.5f), frames / 3);
+        midi.addEvent(juce::MidiMessage::noteOff(1, 60 + round % 12), frames / 2);
+        midi.addEvent(juce::MidiMessage::pitchWheel(2, 100 * round), frames - 1);
+        EXPECT_EQ(allocationsDuring(
+                      [&]
+                      {
+                          for (auto* parameter : parameters)
+                              parameter->setValue(value(random));
+                          juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), 2,
+                                                        frames);
+                          core.processBlock(view, midi);
                       }),
                   0)
             << "round " << round << ", " << frames << " frames";

@@ -1,0 +1,198 @@
+// The processor as a host meets it: its parameters, its blocks and its MIDI lamps.
+#include "core/plugin_core.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velmora
+{
+namespace
+{
+
+class PluginCoreTest : public testing::Test
+{
+protected:
+    PluginCoreTest() { prepare(2, 2); }
+
+    void prepare(int inputs, int outputs, double rate = 48000.0, int block = 512)
+    {
+        core.setPlayConfigDetails(inputs, outputs, rate, block);
+        core.prepareToPlay(rate, block);
+    }
+
+    juce::AudioProcessorParameter& parameter(int index) { return *core.getParameters()[index]; }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    PluginCore core;
+};
+
+TEST_F(PluginCoreTest, ExposesTheSevenParametersWithStableIdsAtTheirDefaults)
+{
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        float value;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {"highpass", "Highpass", 0.0f, "20.00Hz"}, {"lowpass", "Lowpass", 1.0f, "22.00kHz"},
+        {"voices", "Voices", 0.0f, "4"},           {"detune", "Detune", 0.15f, "15.00%"},
+        {"stereo", "Stereo", 0.5f, "50.00%"},      {"mix", "Mix", 0.5f, "50.00%"},
+        {"volume", "Volume", 0.8695f, "0.00dB"},
+    };
+    ASSERT_EQ(core.getParameters().size(), 7);
+    for (int i = 0; i < 7; ++i)
+    {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.name);
+        const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(&parameter(i));
+        ASSERT_NE(withId, nullptr);
+        EXPECT_EQ(withId->getParameterID(), e.id);
+        EXPECT_EQ(parameter(i).getName(100), e.name);
+        EXPECT_FLOAT_EQ(parameter(i).getValue(), e.value);
+        EXPECT_FLOAT_EQ(parameter(i).getDefaultValue(), e.value);
+        EXPECT_EQ(parameter(i).getCurrentValueAsText(), e.text);
+        EXPECT_EQ(parameter(i).isDiscrete(), i == 2);
+    }
+    EXPECT_EQ(parameter(2).getNumSteps(), 5);
+    EXPECT_EQ(parameter(2).getAllValueStrings(), juce::StringArray({"4", "8", "12", "16", "20"}));
+    EXPECT_EQ(parameter(6).getText(0.0f, 3), "-40");
+    // A fresh program is not a modified one.
+    EXPECT_FALSE(core.getModifiedFlag()->isSet());
+}
+
+TEST_F(PluginCoreTest, TypedValuesUseTheFrequencyParserForTheFiltersOnly)
+{
+    const double p = (std::log2(2000.0 / 440.0) + 5.0 / 12.0) / (16.0 / 3.0);
+    EXPECT_NEAR(parameter(0).getValueForText("2K"), (p + 0.7580184285) / 1.8943664645, 1e-6);
+    EXPECT_NEAR(parameter(5).getValueForText("50"), 0.5f, 1e-6);
+    EXPECT_NEAR(core.getValueForText(6, "0 dB"), 0.8695f, 1e-4);
+}
+
+TEST_F(PluginCoreTest, HostValuesAreClampedAndNonNumbersOrUnknownIndicesIgnored)
+{
+    auto& mix = parameter(5);
+    for (const float junk : {NAN, INFINITY, -INFINITY})
+    {
+        mix.setValue(junk);
+        EXPECT_FLOAT_EQ(mix.getValue(), 0.5f);
+    }
+    EXPECT_FALSE(core.getModifiedFlag()->isSet());
+    mix.setValue(1.5f);
+    EXPECT_FLOAT_EQ(mix.getValue(), 1.0f);
+    EXPECT_TRUE(core.getModifiedFlag()->isSet());
+    mix.setValue(-2.0f);
+    EXPECT_FLOAT_EQ(mix.getValue(), 0.0f);
+
+    for (const int index : {-1, 7, 1 << 30})
+    {
+        core.setParameterNotifyingHost(index, 0.3f);
+        core.beginParameterChangeGesture(index);
+        core.endParameterChangeGesture(index);
+        core.setValueAtOffset(index, 0, 0.3f);
+    }
+    core.setParameterNotifyingHost(5, 0.25f);
+    EXPECT_FLOAT_EQ(mix.getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(core.getValue(5), 0.25f);
+}
+
+TEST_F(PluginCoreTest, AnyMidiRaisesTheInLampAndNothingStaysInTheBuffer)
+{
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    core.processBlock(buffer, midi);
+    EXPECT_FALSE(core.takeMidiInActivity());
+
+    const std::uint8_t sysex[] = {0xF0, 0x7E, 0x7F, 0xF7};
+    midi.addEvent(sysex, 4, 3);
+    core.processBlock(buffer, midi);
+    EXPECT_TRUE(midi.isEmpty());
+    EXPECT_TRUE(core.takeMidiInActivity());
+    EXPECT_FALSE(core.takeMidiInActivity());
+    EXPECT_FALSE(core.takeMidiOutActivity());
+}
+
+TEST_F(PluginCoreTest, SuspendedBlocksKeepWhatTheHostGaveThemAndTheChangesForLater)
+{
+    parameter(5).setValue(0.0f); // all dry
+    parameter(6).setValue(0.0f); // gain 0.01
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+
+    core.suspendProcessing(true);
+    buffer.clear();
+    buffer.setSample(0, 10, 1.0f);
+    core.processBlock(buffer, midi);
+    EXPECT_EQ(buffer.getSample(0, 10), 1.0f);
+
+    // The values set before and during the suspension reach the engine with the first block
+    // that renders: the smoothed gain starts at its target.
+    core.suspendProcessing(false);
+    core.reset();
+    for (int n = 0; n < 4; ++n)
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 0.5f, 256);
+        core.processBlock(buffer, midi);
+    }
+    EXPECT_NEAR(buffer.getSample(0, 255), 0.5f * 0.01f, 1e-6f);
+    EXPECT_NEAR(buffer.getSample(1, 255), 0.5f * 0.01f, 1e-6f);
+}
+
+TEST_F(PluginCoreTest, ChannelsBeyondTheHostsOutputsAreLeftAlone)
+{
+    parameter(5).setValue(0.0f);
+    juce::AudioBuffer<float> buffer(3, 128);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 4; ++n)
+    {
+        for (int c = 0; c < 3; ++c)
+            juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 0.25f, 128);
+        core.processBlock(buffer, midi);
+    }
+    EXPECT_EQ(buffer.getSample(2, 127), 0.25f);
+    EXPECT_NE(buffer.getSample(0, 127), 0.25f);
+}
+
+TEST_F(PluginCoreTest, EveryLayoutRendersItsChannels)
+{
+    for (const auto& [inputs, outputs] : {std::pair{1, 1}, {1, 2}, {2, 2}})
+    {
+        SCOPED_TRACE(std::to_string(inputs) + " in, " + std::to_string(outputs) + " out");
+        prepare(inputs, outputs, 44100.0, 300);
+        juce::AudioBuffer<float> buffer(outputs, 300);
+        juce::MidiBuffer midi;
+        juce::Random random(7);
+        float energy = 0.0f;
+        for (int n = 0; n < 20; ++n)
+        {
+            for (int c = 0; c < outputs; ++c)
+                for (int i = 0; i < 300; ++i)
+                    buffer.setSample(c, i, c < inputs ? random.nextFloat() - 0.5f : 0.0f);
+            core.processBlock(buffer, midi);
+            for (int c = 0; c < outputs; ++c)
+                energy += buffer.getRMSLevel(c, 0, 300);
+        }
+        EXPECT_TRUE(std::isfinite(energy));
+        EXPECT_GT(energy, 1.0f);
+    }
+}
+
+TEST_F(PluginCoreTest, CommandsAndServices)
+{
+    parameter(3).setValue(0.9f);
+    EXPECT_TRUE(core.handleCommand(1003, 0)); // new program
+    EXPECT_FLOAT_EQ(parameter(3).getValue(), 0.15f);
+    EXPECT_FALSE(core.getModifiedFlag()->isSet());
+    EXPECT_FALSE(core.handleCommand(1014, 0)); // the editor's, and there is none
+
+    EXPECT_EQ(core.getEngineVersion(), "1.10.3");
+    EXPECT_NE(core.getModuleValue(-1, 50), nullptr); // the left meter
+    EXPECT_EQ(core.getModuleValue(-1, 52), nullptr);
+    EXPECT_EQ(core.getProcessBase(), &core.getProcess());
+}
+
+} // namespace
+} // namespace velmora
