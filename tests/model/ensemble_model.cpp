@@ -242,7 +242,9 @@ private:
 // ----------------------------------------------------------------------------------------------
 // First-order low-pass or high-pass (bilinear one-pole) under a pitch. A pitch that holds sets the
 // coefficients once per sub-block; a moving one is sampled every control period. Coefficients
-// change only when the angular frequency moves by more than 4e-5.
+// change only when the angular frequency moves by more than 4e-5, or when the sample rate is no
+// longer the one they were made for: the plug-in remakes them for a new rate, so that a steady
+// cutoff stays where it was (the frequency test alone would keep the old rate's coefficients).
 class OnePole
 {
 public:
@@ -257,6 +259,11 @@ public:
     void run(const float* in, float* out, int frames, const Signal& pitch, float rate,
              int controlPeriod)
     {
+        if (rate != madeForRate_)
+        {
+            madeForRate_ = rate;
+            previousW_ = -1000.0f;
+        }
         if (!pitch.perFrame())
         {
             setFrequency(pitchToHz(pitch.first()), rate);
@@ -319,6 +326,7 @@ private:
     float s1_ = 0.0f;
     float s2_ = 0.0f;
     float previousW_ = -1000.0f;
+    float madeForRate_ = 0.0f; // kept by a reset
 };
 
 // ----------------------------------------------------------------------------------------------
@@ -1093,7 +1101,7 @@ EnsembleModel& EnsembleModel::operator=(EnsembleModel&&) noexcept = default;
 
 bool EnsembleModel::setParameter(int index, float normalised, int frame)
 {
-    if (index < 0 || index >= parameterCount || std::isnan(normalised))
+    if (index < 0 || index >= parameterCount || !std::isfinite(normalised))
         return false;
     const auto& scaling = scalings[static_cast<std::size_t>(index)];
     const float x = std::clamp(normalised, 0.0f, 1.0f);

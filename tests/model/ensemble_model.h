@@ -34,6 +34,18 @@ int outputCount(ChannelLayout layout);
 /// flushed to zero while a block renders, as in the plug-in; the caller's floating-point mode is
 /// restored afterwards.
 ///
+/// Where the plug-in has settled a question of its own, the model does the same:
+/// - the two delay lines hold 140 ms, not 120: at 16 kHz and below a 120 ms line would be
+///   overwritten by its master before the longest taps (about 104 ms with full detune) had read
+///   it within the sub-block;
+/// - the filters remake their coefficients when the sample rate changes, so that a steady cutoff
+///   stays where it was; comparing the angular frequency alone would keep the old rate's ones;
+/// - a parameter value that is not a finite number is ignored, as the parameter store does.
+/// And it keeps two things as the patch has them: voices enter without a fade, since the patch's
+/// fade-in feeds the input of a tap that reads only its delay line, so a voice switched on is
+/// heard at full level at once (only leaving voices fade, through their fade-out); and the
+/// "Volume" default 0.8695 is a gain of 1.318 although its display reads 0.00 dB.
+///
 /// To compare it with the plug-in, build it with the plug-in's rate, layout and normalised values,
 /// then give both the same host blocks and the same changes at the same frames, and mirror every
 /// reset and rate change: the LFO phases round differently for other block cuts.
@@ -80,7 +92,7 @@ public:
 
     /// Changes a parameter at a frame of the next process() block; a frame past that block's end
     /// is carried into later blocks. Returns false when the change is dropped (unknown index,
-    /// not a number, or no change the plug-in would send).
+    /// not a finite number, or no change the plug-in would send).
     bool setParameter(int index, float normalised, int frame = 0);
     /// The stored normalised value.
     float getParameter(int index) const;

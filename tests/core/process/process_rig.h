@@ -14,10 +14,38 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 namespace velmora::test
 {
 
 using Signal = std::vector<float>;
+
+/// Flushes denormals to zero for its lifetime, as the processor does around a block, and
+/// restores the caller's floating-point mode afterwards.
+class FlushDenormals
+{
+public:
+#if defined(__SSE__) || defined(_M_X64)
+    FlushDenormals() : saved_(_mm_getcsr())
+    {
+        _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
+    }
+    ~FlushDenormals()
+    {
+        _mm_setcsr(saved_);
+    }
+    FlushDenormals(const FlushDenormals&) = delete;
+    FlushDenormals& operator=(const FlushDenormals&) = delete;
+
+private:
+    static constexpr unsigned kFlushToZero = 0x8000u;
+    static constexpr unsigned kDenormalsAreZero = 0x0040u;
+    unsigned saved_;
+#endif
+};
 
 struct Stereo
 {
@@ -30,7 +58,9 @@ class ProcessRig
 public:
     static constexpr int kMaxBlock = 8192;
 
-    explicit ProcessRig(float rate = 48000.0f, int inputs = 2, int outputs = 2)
+    /// `withDefaults` false leaves the initial program to the caller: nothing is sent.
+    explicit ProcessRig(float rate = 48000.0f, int inputs = 2, int outputs = 2,
+                        bool withDefaults = true)
         : process(ProcessServices{queue})
     {
         events.reserve(EventQueue::kDefaultCapacity);
@@ -38,7 +68,8 @@ public:
             channel.resize(kMaxBlock);
         process.buildGraph(rate);
         prepare(rate, inputs, outputs);
-        setDefaults();
+        if (withDefaults)
+            setDefaults();
     }
 
     /// What the processor does when the host prepares it.
@@ -87,9 +118,10 @@ public:
     }
 
     /// One host block of `frames` frames on the buffer `io`, which holds the input and
-    /// receives the output. Allocates nothing.
+    /// receives the output. Allocates nothing. Denormals are flushed, as in the processor.
     void processBlock(int frames)
     {
+        [[maybe_unused]] const FlushDenormals flush;
         const float* inputs[2] = {io[0].data(), hostInputs >= 2 ? io[1].data() : nullptr};
         float* outputs[2] = {io[0].data(), hostOutputs >= 2 ? io[1].data() : nullptr};
         queue.drainInto(events);
