@@ -9,43 +9,17 @@
 #include "norl/module/norl_module_level_meter.h"
 #include "norl/voice/norl_audiostream.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE__) || defined(_M_X64)
-#include <xmmintrin.h>
-#endif
-
 namespace velmora::test
 {
 
 using Signal = std::vector<float>;
-
-/// Flushes denormals to zero for its lifetime, as the processor does around a block, and
-/// restores the caller's floating-point mode afterwards.
-class FlushDenormals
-{
-public:
-#if defined(__SSE__) || defined(_M_X64)
-    FlushDenormals() : saved_(_mm_getcsr())
-    {
-        _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
-    }
-    ~FlushDenormals()
-    {
-        _mm_setcsr(saved_);
-    }
-    FlushDenormals(const FlushDenormals&) = delete;
-    FlushDenormals& operator=(const FlushDenormals&) = delete;
-
-private:
-    static constexpr unsigned kFlushToZero = 0x8000u;
-    static constexpr unsigned kDenormalsAreZero = 0x0040u;
-    unsigned saved_;
-#endif
-};
 
 struct Stereo
 {
@@ -121,7 +95,7 @@ public:
     /// receives the output. Allocates nothing. Denormals are flushed, as in the processor.
     void processBlock(int frames)
     {
-        [[maybe_unused]] const FlushDenormals flush;
+        const juce::ScopedNoDenormals noDenormals;
         const float* inputs[2] = {io[0].data(), hostInputs >= 2 ? io[1].data() : nullptr};
         float* outputs[2] = {io[0].data(), hostOutputs >= 2 ? io[1].data() : nullptr};
         queue.drainInto(events);
