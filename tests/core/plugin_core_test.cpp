@@ -1,5 +1,7 @@
 // The processor as a host meets it: its parameters, its blocks and its MIDI lamps.
 #include "core/plugin_core.h"
+#include "norl/voice/norl_audiostream.h"
+#include "norl/voice/norl_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,37 @@ TEST_F(PluginCoreTest, EveryLayoutRendersItsChannels)
         EXPECT_TRUE(std::isfinite(energy));
         EXPECT_GT(energy, 1.0f);
     }
+}
+
+TEST_F(PluginCoreTest, VoicesSwitchedOffStopRenderingOnceTheirFadeEnds)
+{
+    juce::AudioBuffer<float> buffer(2, 480);
+    juce::MidiBuffer midi;
+    auto render = [&](int blocks)
+    {
+        for (int n = 0; n < blocks; ++n)
+        {
+            buffer.clear();
+            core.processBlock(buffer, midi);
+        }
+    };
+    auto rendering = [&]
+    {
+        int chains = 0;
+        for (int v = 0; v < 20; ++v)
+            chains += core.getProcess().getEngine()->stream().getChain(v)->isActive() ? 1 : 0;
+        return chains;
+    };
+    render(1);
+    EXPECT_EQ(rendering(), 4);
+    parameter(2).setValue(1.0f); // 20 voices
+    render(2);
+    EXPECT_EQ(rendering(), 20);
+    parameter(2).setValue(0.25f); // 8 voices
+    render(3);                    // 30 ms: still fading out
+    EXPECT_EQ(rendering(), 20);
+    render(2); // past the 35 ms fade
+    EXPECT_EQ(rendering(), 8);
 }
 
 TEST_F(PluginCoreTest, CommandsAndServices)
