@@ -88,7 +88,11 @@ public:
     void setObjectValue(int index, const InternalParameter& value) override;
 
     // GetParameterValue ------------------------------------------------------------------------
+    // Hides JUCE's deprecated AudioProcessor::getNumParameters(), which counts the same
+    // parameters.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Woverloaded-virtual")
     int getNumParameters() const override;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     int getNumInternalParameters() const override;
     juce::String getName(int index) const override;
     float getValueForText(int index, const juce::String& text) const override;
