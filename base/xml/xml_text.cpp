@@ -1,0 +1,111 @@
+#include "base/xml/xml_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace velmora
+{
+
+namespace
+{
+
+/// Whether the text declares a document type, or opens elements deeper than the limit. Counts
+/// start and end tags outside comments, CDATA sections and processing instructions; a text
+/// that is not XML gets past here and is refused by the parser.
+bool isRefused(const juce::String& text)
+{
+    int depth = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+        auto skipPast = [&p](const char* end)
+        {
+            const int at = p.indexOf(juce::CharPointer_ASCII(end));
+            if (at < 0)
+                p = p.findTerminatingNull();
+            else
+                p += at + static_cast<int>(std::strlen(end));
+        };
+        if (p.compareUpTo(juce::CharPointer_ASCII("<!--"), 4) == 0)
+            skipPast("-->");
+        else if (p.compareUpTo(juce::CharPointer_ASCII("<![CDATA["), 9) == 0)
+            skipPast("]]>");
+        else if (p.compareIgnoreCaseUpTo(juce::CharPointer_ASCII("<!DOCTYPE"), 9) == 0 ||
+                 p.compareIgnoreCaseUpTo(juce::CharPointer_ASCII("<!ENTITY"), 8) == 0)
+            return true;
+        else if (p[1] == '?' || p[1] == '!')
+            skipPast(">");
+        else if (p[1] == '/')
+        {
+            --depth;
+            skipPast(">");
+        }
+        else
+        {
+            // A start tag; "/>" closes it at once. Attribute values may hold '>' only in
+            // quotes, which the parser checks; a miscount here only errs towards refusing.
+            auto end = p;
+            juce::juce_wchar quote = 0;
+            for (++end; !end.isEmpty(); ++end)
+            {
+                const auto c = *end;
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            const bool selfClosing =
+                !end.isEmpty() && end.getAddress() != p.getAddress() && *(end - 1) == '/';
+            if (!selfClosing && ++depth > kMaxXmlDepth)
+                return true;
+            p = end.isEmpty() ? end : end + 1;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text)
+{
+    if (text.isEmpty() || isRefused(text))
+        return nullptr;
+    juce::XmlDocument document(text);
+    return document.getDocumentElement();
+}
+
+juce::String toDocumentText(const juce::XmlElement& document)
+{
+    return document.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+juce::String numberText(double value)
+{
+    char digits[32];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error != std::errc())
+        return "0";
+    return juce::String(digits, static_cast<std::size_t>(end - digits));
+}
+
+std::optional<double> readNumber(const juce::XmlElement& element, const juce::Identifier& name)
+{
+    if (!element.hasAttribute(name.toString()))
+        return std::nullopt;
+    const juce::String text = element.getStringAttribute(name).trim();
+    double value = 0.0;
+    const auto* first = text.toRawUTF8();
+    const auto* last = first + std::strlen(first);
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end == first || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace velmora

@@ -1,0 +1,91 @@
+// Reading outside XML safely, and numbers written the same under every locale.
+#include "base/xml/xml_text.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+
+namespace velmora
+{
+namespace
+{
+
+juce::String nested(int depth)
+{
+    juce::String text;
+    for (int i = 0; i < depth; ++i)
+        text << "<e" << i << ">";
+    for (int i = depth; --i >= 0;)
+        text << "</e" << i << ">";
+    return text;
+}
+
+TEST(XmlTextTest, RefusesDocumentTypesAndDeepNestingAndReadsTheRest)
+{
+    EXPECT_NE(parseXml(nested(kMaxXmlDepth)), nullptr);
+    EXPECT_EQ(parseXml(nested(kMaxXmlDepth + 1)), nullptr);
+    EXPECT_EQ(parseXml("<!DOCTYPE p [<!ENTITY a \"aa\">]><p>&a;</p>"), nullptr);
+    EXPECT_EQ(parseXml("<?xml version=\"1.0\"?><!doctype p SYSTEM \"file:///etc/passwd\"><p/>"),
+              nullptr);
+    EXPECT_EQ(parseXml("not xml"), nullptr);
+    EXPECT_EQ(parseXml(""), nullptr);
+
+    // Self-closing elements, comments, CDATA and quoted '>' do not count as levels.
+    juce::String flat = "<root>";
+    for (int i = 0; i < 200; ++i)
+        flat << "<leaf a=\"x>y\"/><!-- <a><b><c> --><![CDATA[<d><e>]]>";
+    flat << "</root>";
+    const auto root = parseXml(flat);
+    ASSERT_NE(root, nullptr);
+    int leaves = 0;
+    for ([[maybe_unused]] const auto* leaf : root->getChildWithTagNameIterator("leaf"))
+        ++leaves;
+    EXPECT_EQ(leaves, 200);
+    EXPECT_EQ(root->getChildElement(0)->getStringAttribute("a"), "x>y");
+}
+
+TEST(XmlTextTest, DocumentsAreOneLineWithoutDeclaration)
+{
+    juce::XmlElement program("Program");
+    program.setAttribute("Name", "a");
+    program.createNewChildElement("Parameters")->setAttribute("Mix", "0.5");
+    EXPECT_EQ(toDocumentText(program), "<Program Name=\"a\"><Parameters Mix=\"0.5\"/></Program>");
+}
+
+TEST(XmlTextTest, NumbersUseAPointUnderACommaLocale)
+{
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr)
+        {
+            comma = name;
+            break;
+        }
+    EXPECT_EQ(numberText(0.1), "0.1");
+    EXPECT_EQ(numberText(0.8695000171661377), "0.8695000171661377");
+    EXPECT_EQ(numberText(1.0), "1");
+    std::setlocale(LC_NUMERIC, "C");
+    if (comma == nullptr)
+        GTEST_SKIP() << "no locale to switch to";
+}
+
+TEST(XmlTextTest, NumberAttributesThatAreNotFiniteNumbersAreMissing)
+{
+    juce::XmlElement e("Parameters");
+    for (const auto& [name, text] : {std::pair{"a", "0.25"},
+                                     {"b", "nan"},
+                                     {"c", "1e999"},
+                                     {"d", "junk"},
+                                     {"e", ""},
+                                     {"f", "-inf"},
+                                     {"g", " 1 "}})
+        e.setAttribute(name, text);
+    EXPECT_EQ(readNumber(e, "a"), 0.25);
+    for (const char* missing : {"b", "c", "d", "e", "f", "z"})
+        EXPECT_FALSE(readNumber(e, missing).has_value()) << missing;
+    EXPECT_EQ(readNumber(e, "g"), 1.0);
+}
+
+} // namespace
+} // namespace velmora
