@@ -31,7 +31,7 @@ struct PartsetInfo
     std::int32_t browserX = 0;
     std::int32_t browserY = 0;
 
-    /// The browser's x position (the name is historical: it is not a size).
+    /// The browser's x position: a position, not a size, whatever the name says.
     std::int32_t getWidth() const noexcept { return browserX; }
     /// The browser's y position.
     std::int32_t getHeight() const noexcept { return browserY; }
