@@ -121,7 +121,7 @@ void MidiControllerMap::publish(bool notify)
     copy->target = target_;
     for (const auto& binding : parameters_)
         if (binding.second.id != MidiControlId::kNone)
-            copy->bindings.push_back(binding);
+            copy->bindings.emplace_back(binding);
     const Published* handle = copy.get();
     copies_.push_back(std::move(copy));
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
+#include <tuple>
 
 namespace velmora
 {
@@ -14,7 +14,11 @@ struct ModulationTargetKey
     std::int32_t second = 0;
     std::int32_t third = 0;
 
-    auto operator<=>(const ModulationTargetKey&) const = default;
+    bool operator==(const ModulationTargetKey&) const = default;
+    bool operator<(const ModulationTargetKey& other) const
+    {
+        return std::tie(first, second, third) < std::tie(other.first, other.second, other.third);
+    }
 };
 
 } // namespace velmora

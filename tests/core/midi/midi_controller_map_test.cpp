@@ -2,6 +2,8 @@
 // and the "_CC" keys of the settings file.
 #include "core/midi/midi_controller_map.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -138,22 +140,26 @@ TEST_F(MidiControllerMapTest, EditingTheBindingsSendsAChangeMessageSettingTheTar
 // message sees one whole published table, and never an older one than the message before.
 TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
 {
-    constexpr int kGenerations = 2000;
+    constexpr int kGenerations = 10000;
     MidiControllerMap map;
     std::vector<int> seen;
     seen.reserve(8);
     map.setTarget([&seen](int index, int, float) { seen.push_back(index); });
 
+    std::atomic<bool> started{false};
+    std::atomic<bool> publishing{true};
     std::atomic<bool> audioFailed{false};
-    std::atomic<int> audioDone{0};
+    int newest = -1; // the audio thread's, read after it has joined
     std::thread audio(
         [&]
         {
-            int newest = -1;
-            while (newest != kGenerations - 1)
+            for (bool last = false; !last;)
             {
+                // Once publishing is over, one more message must see the final table.
+                last = !publishing.load();
                 seen.clear();
                 map.applyController(0, cc(7), 1.0f);
+                started = true;
                 if (seen.empty())
                     continue;
                 // Generation g binds parameters 3g, 3g + 1 and 3g + 2.
@@ -164,9 +170,10 @@ TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
                     audioFailed = true;
                 newest = generation;
             }
-            audioDone = 1;
         });
 
+    while (!started.load())
+        std::this_thread::yield();
     for (int generation = 0; generation < kGenerations; ++generation)
     {
         MidiControllerMap::ParameterTable table;
@@ -176,17 +183,19 @@ TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
         if (generation % 3 == 0)
             map.republish();
     }
+    publishing = false;
     audio.join();
     EXPECT_FALSE(audioFailed);
-    EXPECT_EQ(audioDone, 1);
+    EXPECT_EQ(newest, kGenerations - 1);
 }
 
 class ControllerSettingsTest : public MidiControllerMapTest
 {
-protected:
+public:
     ControllerSettingsTest() { EXPECT_TRUE(folder.createDirectory()); }
     ~ControllerSettingsTest() override { folder.deleteRecursively(); }
 
+protected:
     std::unique_ptr<juce::PropertiesFile> openSettings() const
     {
         juce::PropertiesFile::Options options;
