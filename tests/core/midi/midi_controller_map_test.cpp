@@ -1,6 +1,7 @@
 // Controller bindings: what the audio side applies, how copies reach it from the message thread,
 // and the "_CC" keys of the settings file.
 #include "core/midi/midi_controller_map.h"
+#include "core/midi/midi_mod_matrix_butler.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -136,12 +137,17 @@ TEST_F(MidiControllerMapTest, EditingTheBindingsSendsAChangeMessageSettingTheTar
     map.removeChangeListener(&count);
 }
 
-// The audio thread applies without pause while the message thread keeps publishing: every
-// message sees one whole published table, and never an older one than the message before.
+// The audio thread captures and applies without pause while the message thread keeps
+// publishing and learning: every message sees one whole published table, and never an older one
+// than the message before.
 TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
 {
     constexpr int kGenerations = 10000;
+    constexpr int kLearned = 1000000; // learns controller 9, which the audio thread moves
     MidiControllerMap map;
+    MidiModMatrixButler butler(map);
+    butler.setLearning(true);
+    butler.learnParameter(kLearned);
     std::vector<int> seen;
     seen.reserve(8);
     map.setTarget([&seen](int index, int, float) { seen.push_back(index); });
@@ -158,6 +164,7 @@ TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
                 // Once publishing is over, one more message must see the final table.
                 last = !publishing.load();
                 seen.clear();
+                butler.captureController({9, 4});
                 map.applyController(0, cc(7), 1.0f);
                 started = true;
                 if (seen.empty())
@@ -180,6 +187,7 @@ TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
         for (int i = 0; i < 3; ++i)
             table.emplace(3 * generation + i, cc(7));
         map.install(table);
+        butler.dispatchIfChanged(); // the learn timer's turn
         if (generation % 3 == 0)
             map.republish();
     }
@@ -187,6 +195,8 @@ TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
     audio.join();
     EXPECT_FALSE(audioFailed);
     EXPECT_EQ(newest, kGenerations - 1);
+    butler.dispatchIfChanged();
+    EXPECT_EQ(map.getControllerForParameter(kLearned), cc(9));
 }
 
 class ControllerSettingsTest : public MidiControllerMapTest
