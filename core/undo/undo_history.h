@@ -45,10 +45,12 @@ public:
     bool canUndo() const noexcept { return cursor_ != 0; }
     bool canRedo() const noexcept { return cursor_ != steps_.size(); }
 
-    /// Ignores an empty step. After an undo, drops the undone steps first. With `merge`, the
-    /// step merges into the last one when it follows it within the merge interval and either
-    /// both change only the same parameter or both carry actions that merge; otherwise it is
-    /// appended and the cursor moves past it.
+    /// Ignores an empty step. After an undo, drops the undone steps, appends the step and moves
+    /// the cursor past it. Otherwise, with `merge`, the step merges into the last one when it
+    /// follows it within the merge interval, the last step lies after the mark, and: when both
+    /// carry actions, the actions merge; else both change one and the same parameter and
+    /// nothing came in between. The merged step keeps the first old values and takes the new
+    /// ones (see `UndoStep::absorb`). Any other step is appended and the cursor moves past it.
     void addStep(const UndoStep& step, bool merge);
     /// Applies the old values of the step before the cursor; nothing at the start.
     void undo();
