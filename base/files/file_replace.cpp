@@ -70,8 +70,7 @@ juce::Result replaceFile(const juce::File& target, const void* data, std::size_t
 
     juce::TemporaryFile temporary(destination, juce::TemporaryFile::useHiddenFile);
     const auto& temporaryFile = temporary.getFile();
-    if (const auto written = writeAndCheck(temporaryFile, data, size, destination);
-        written.failed())
+    if (auto written = writeAndCheck(temporaryFile, data, size, destination); written.failed())
         return written;
 
     const auto from = temporaryFile.getFullPathName().toStdString();

@@ -58,7 +58,7 @@ juce::String FileSystemImpl::getFolderForId(const juce::String& id) const
     const auto folder = getLibraryFolder(folderName);
     if (folder.isEmpty())
         return {};
-    const auto result = folder + path;
+    auto result = folder + path;
     const juce::File folderFile(folder);
     const juce::File resultFile(result);
     if (resultFile != folderFile && !resultFile.isAChildOf(folderFile))

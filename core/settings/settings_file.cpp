@@ -175,7 +175,8 @@ bool SettingsFile::save()
     if (file_ == juce::File() || !folder.createDirectory())
         return false;
 
-    // Another instance's save between our read and our rename would be lost without this.
+    // Another instance's save between our read and our rename would be lost without this. A
+    // holder that does not let go within the lock's wait is not waited for any longer.
     const ScopedFolderLock folderLock(folder);
     auto& values = getAllProperties();
     const auto disk = readValues(file_);

@@ -17,7 +17,7 @@ class PresetFileWriterTest : public ::testing::Test
 protected:
     juce::File write(const char* name, const juce::MemoryBlock& bytes) const
     {
-        const auto file = home.scratch().getChildFile(name);
+        auto file = home.scratch().getChildFile(name);
         test::writeBytes(file, bytes);
         return file;
     }
@@ -89,7 +89,7 @@ TEST_F(PresetFileWriterTest, ShortFilesAndChunksBeyondTheFileGiveNoDocument)
         const auto file = write(c.name, c.bytes);
         const bool isFxb = file.hasFileExtension("fxb");
         EXPECT_EQ(isFxb ? reader.readFxb(file) : reader.readFxp(file), nullptr) << c.name;
-        const auto path = file.getFullPathName();
+        const auto& path = file.getFullPathName();
         EXPECT_EQ(isFxb ? reader.readFxbText(path) : reader.readFxpText(path), "") << c.name;
     }
     // A chunk that ends exactly at the end of the file is whole.
