@@ -1,5 +1,6 @@
 #include "base/resources/bundle_reader.h"
 #include "base/resources/shared_resources.h"
+#include "base/resources/string_resource_holder.h"
 #include "tests/base/resources/package_builder.h"
 #include "tests/base/resources/temporary_folder.h"
 
@@ -127,6 +128,16 @@ TEST(SharedResources, StopsQuietlyAtTheFirstPackageThatFails)
                   c.pluginLoaded ? "<Bank/>" : "Could not find file plugin/default.xml")
             << c.what;
     }
+}
+
+TEST(SharedResources, WithoutPackagesTheFactoryBankIsAbsentAndNothingThrows)
+{
+    TemporaryBundle bundle;
+    const SharedResources resources(bundle.reader());
+    StringResourceHolder texts([&resources](const juce::String& path)
+                               { return resources.getResourceData(path); });
+    EXPECT_EQ(texts.tryGet("plugin/default.xml"), nullptr);
+    EXPECT_EQ(texts.tryGet("plugin/default.xml"), nullptr);
 }
 
 TEST(SharedResources, LetsOtherFailuresOfTheReaderThrough)
