@@ -2,20 +2,28 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace velmora::test
 {
 
-/// A fresh folder below the system's temporary folder, removed with everything in it.
+/// A fresh folder of its own below the system's temporary folder, removed with everything in
+/// it.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
-        : folder_(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getNonexistentChildFile("velmora-resources-test", "", false))
     {
-        folder_.createDirectory();
+        // Made atomically: tests run side by side in several processes.
+        std::string pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getChildFile("velmora-resources-XXXXXX")
+                                  .getFullPathName()
+                                  .toStdString();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        folder_ = juce::File(pattern);
     }
     ~TemporaryFolder() { folder_.deleteRecursively(); }
     TemporaryFolder(const TemporaryFolder&) = delete;
