@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` of the built tree into a scratch prefix lays out the LV2
-# bundle, the VST3 bundle and the standalone, and nothing else, and the
-# installed libraries load.
+# bundle, the VST3 bundle and the standalone, each with the build's two
+# resource packages, and nothing else, and the installed libraries load.
 # Usage: cmake_install_test.sh CMAKE BUILD_DIR BUNDLE_PROBE LV2_URI
 set -euo pipefail
 cmake=$1 build=$2 probe=$3 uri=$4
@@ -20,10 +20,31 @@ lv2=$prefix/lib/lv2/Velmora.lv2
 vst3=$prefix/lib/vst3/Velmora.vst3
 standalone=$prefix/bin/Velmora
 
-# No other install rule (JUCE's, GoogleTest's, our libraries') adds files.
-others=$(cd "$prefix" && find . ! -type d ! -path './lib/lv2/Velmora.lv2/*' \
-    ! -path './lib/vst3/Velmora.vst3/*' ! -path ./bin/Velmora)
-[ -z "$others" ] || fail "unexpected files installed: $others"
+# Exactly these files: no other install rule (JUCE's, GoogleTest's, our
+# libraries' or tools') adds any.
+arch=$(uname -m)-linux
+expected="./bin/Velmora
+./lib/lv2/Velmora.lv2/dsp.ttl
+./lib/lv2/Velmora.lv2/framework.vrb
+./lib/lv2/Velmora.lv2/libVelmora.so
+./lib/lv2/Velmora.lv2/manifest.ttl
+./lib/lv2/Velmora.lv2/plugin.vrb
+./lib/vst3/Velmora.vst3/Contents/Resources/framework.vrb
+./lib/vst3/Velmora.vst3/Contents/Resources/plugin.vrb
+./lib/vst3/Velmora.vst3/Contents/$arch/Velmora.so
+./share/velmora/framework.vrb
+./share/velmora/plugin.vrb"
+installed=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort)
+[ "$installed" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "installed files:
+$installed"
+
+# The packages are the build's, wherever each format looks for them.
+for folder in "$lv2" "$vst3/Contents/Resources" "$prefix/share/velmora"; do
+    for package in framework.vrb plugin.vrb; do
+        cmp -s "$build/resources/$package" "$folder/$package" ||
+            fail "$folder/$package is not the build's $package"
+    done
+done
 
 if ! [ -f "$standalone" ] || ! [ -x "$standalone" ]; then
     fail "no executable $standalone"
