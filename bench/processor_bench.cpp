@@ -29,6 +29,7 @@ struct Rig
     {
         core.setPlayConfigDetails(2, 2, kRate, kBlock);
         core.prepareToPlay(kRate, kBlock);
+        core.handleCommand(1003, 0); // a new program: every parameter at its default
     }
 
     void setVoicesStep(int step)

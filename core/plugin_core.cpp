@@ -1,6 +1,13 @@
 #include "core/plugin_core.h"
 
+#include "base/files/file_replace.h"
+#include "base/resources/string_resource_holder.h"
+#include "base/xml/xml_text.h"
+#include "core/interfaces/popup_dialog_controller.h"
+#include "core/library/preset_id.h"
+#include "core/library/state_block.h"
 #include "core/parameters/host_parameter.h"
+#include "core/settings/settings.h"
 
 #include <cmath>
 
@@ -13,34 +20,91 @@ namespace
 /// Command ids that the processor handles itself.
 enum Command : int
 {
+    kPreviousPreset = 1001,
+    kNextPreset = 1002,
     kNewProgram = 1003,
+    kMidiLearnOn = 1006,
+    kMidiLearnOff = 1007,
+    kCompare = 1020,
 };
 
-ProcessServices servicesOf(PluginCore& core, EventQueue& queue, ParameterManager& parameters,
-                           AsyncBroadcaster& parameterBroadcaster)
+constexpr int kProgramFormatVersion = 1;
+constexpr int kProgramNameLength = 23;
+constexpr const char* kPresetNotLoaded = "Velmora preset could not be loaded.";
+constexpr const char* kPresetNotSaved =
+    "Preset could not be saved because Velmora cannot write to the specified file.";
+constexpr std::uint8_t kSysEx = 0xF0;
+constexpr std::uint8_t kProgramChange = 0xC0;
+
+/// Warnings where there is nobody to show them to.
+class LoggedAlerts final : public AlertSink
 {
-    ProcessServices services{queue};
-    services.coreCallback = &core;
-    services.parameterChanger = &core;
-    services.parameterManager = &parameters;
-    services.parameterReader = &core;
-    services.parameterBroadcaster = &parameterBroadcaster;
-    return services;
-}
+public:
+    void showWarning(const juce::String& message) override
+    {
+        juce::Logger::writeToLog("Velmora: " + message);
+    }
+};
 
 } // namespace
 
-PluginCore::PluginCore()
+PluginCore::CountingAlerts::CountingAlerts(std::unique_ptr<AlertSink> sink)
+    : sink_(sink != nullptr ? std::move(sink) : std::make_unique<LoggedAlerts>())
+{
+}
+
+void PluginCore::CountingAlerts::showWarning(const juce::String& message)
+{
+    ++shown_;
+    sink_->showWarning(message);
+}
+
+PluginCore::PluginCore(std::unique_ptr<AlertSink> alerts)
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
-                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      lifeline_(std::make_shared<Lifeline>()), alerts_(std::move(alerts)),
+      settings_(createSettingsFile()), fileSystem_(settings::getLibraryRoot(settings_.get())),
+      partsetRegistry_(DeletedPartsetSettings{
+          [this](const juce::String& kind)
+          { return settings::getDeletedFactoryPartsets(settings_.get(), kind); },
+          [this](const juce::String& kind, const juce::StringArray& ids)
+          { settings::setDeletedFactoryPartsets(settings_.get(), kind, ids); }}),
+      loader_([this](int program) { loadProgramForMidi(program); })
 {
+    lifeline_->core = this;
+    presetModel_ = std::make_unique<PresetManagerModel>(PresetManagerModel::Services{
+        settings_.get(), modifiedFlag_, parameters_, *this, undoHistory_, fileSystem_,
+        presetFileWriter_, factoryBank_, extensions_, kProgramFormatVersion, &alerts_,
+        [this](juce::XmlElement& document) { return process_->upgradePreset(document); }});
     blockEvents_.reserve(EventQueue::kDefaultCapacity);
-    process_ = std::make_unique<PluginProcess>(
-        servicesOf(*this, eventQueue_, parameters_, parameterBroadcaster_));
 
+    ProcessServices services{eventQueue_};
+    services.coreCallback = this;
+    services.presetModel = presetModel_.get();
+    services.fileSystem = &fileSystem_;
+    services.parameterChanger = this;
+    services.parameterManager = &parameters_;
+    services.parameterReader = this;
+    services.undoHistory = &undoHistory_;
+    services.actionHandler = this;
+    services.extensionList = &extensions_;
+    services.controllerMap = &controllerMap_;
+    services.parameterBroadcaster = &parameterBroadcaster_;
+    process_ = std::make_unique<PluginProcess>(services);
+    presetNavigator_ =
+        std::make_unique<PresetNavigator>(presetFileWriter_, fileSystem_, factoryBank_);
+
+    controllerMap_.setTarget([this](int index, int offset, float value)
+                             { setValueAtOffset(index, offset, value); });
+    factoryBank_.setText(loadFactoryBankText());
     process_->declareParameters(parameters_);
     addHostParameters();
+    controllerMap_.install(
+        controllerMap_.loadFromSettings(settings_.get(), getParameterNames(parameters_)));
+    process_->registerPartsets(partsetRegistry_);
+    if (settings_ != nullptr)
+        process_->loadSettings(settings_.get());
     process_->describeChannels(inputNames_, outputNames_);
     process_->buildGraph(static_cast<float>(getSampleRate()));
 
@@ -50,17 +114,65 @@ PluginCore::PluginCore()
                            nullptr);
 
     initialiseProgram();
+    loadDefaultPreset();
 
-    // Only now is everything that the broadcasters' listeners reach complete.
+    // Only now is everything that the timers reach complete.
     parameterBroadcaster_.start();
     stateBroadcaster_.start();
+    midiLearn_.start();
 }
 
 PluginCore::~PluginCore()
 {
-    // The timers fire on the message thread, beside a host thread that may be destroying us.
+    // The timers fire on the message thread, beside a host thread that may be destroying us;
+    // calls posted to the message thread find the lifeline cut.
     parameterBroadcaster_.stop();
     stateBroadcaster_.stop();
+    midiLearn_.stop();
+    {
+        const std::lock_guard hold(lifeline_->lock);
+        lifeline_->core = nullptr;
+    }
+    loader_.stop(1000);
+    if (settings_ != nullptr)
+    {
+        controllerMap_.saveToSettings(getParameterNames(parameters_), settings_.get());
+        process_->saveSettings(settings_.get());
+    }
+}
+
+juce::String PluginCore::loadFactoryBankText() const
+{
+    // Without the packages the factory bank is empty; the audio works all the same.
+    try
+    {
+        if (const juce::String* text =
+                StringResourceHolder::getInstance()->tryGet("plugin/default.xml"))
+            return *text;
+    }
+    catch (const std::exception&)
+    {
+    }
+    return {};
+}
+
+void PluginCore::loadDefaultPreset()
+{
+    const juce::String id = settings::getDefaultPreset(settings_.get());
+    if (id.isEmpty() || settings::getDeletedFactoryPresets(settings_.get()).contains(id))
+        return;
+    loadPresetQuietly(id, true);
+}
+
+void PluginCore::postToMessageThread(std::function<void(PluginCore&)> call)
+{
+    juce::MessageManager::callAsync(
+        [lifeline = lifeline_, call = std::move(call)]
+        {
+            const std::lock_guard hold(lifeline->lock);
+            if (lifeline->core != nullptr)
+                call(*lifeline->core);
+        });
 }
 
 void PluginCore::addHostParameters()
@@ -76,6 +188,12 @@ juce::AudioProcessorParameter* PluginCore::hostParameter(int index) const
 {
     const auto& hosted = getParameters();
     return index >= 0 && index < hosted.size() ? hosted[index] : nullptr;
+}
+
+void PluginCore::announceParameters()
+{
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners(parameter->getValue());
 }
 
 // Audio path -----------------------------------------------------------------------------------
@@ -128,7 +246,13 @@ void PluginCore::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     if (!midi.isEmpty())
         signalMidiIn();
 
-    if (isSuspended())
+    if (presetModel_->isMidiProgramChangeEnabled())
+        for (const auto message : midi)
+            if (message.numBytes >= 2 && message.data[0] != kSysEx &&
+                (message.data[0] & 0xF0) == kProgramChange)
+                loader_.requestProgram(message.data[1] & 0x7F);
+
+    if (isSuspended() || loader_.isBusy())
         // What is drained now reaches the engine with the next block that renders.
         eventQueue_.drainInto(blockEvents_);
     else
@@ -161,7 +285,7 @@ void PluginCore::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     process_->beginBlock(buffer, midi);
     process_->setBlockInfo(frames, sampleRate_);
     const bool accumulate = process_->getAccumulateOutput();
-    midiRouter_.route(midi, *process_);
+    midiRouter_.route(midi, *process_, this);
 
     eventQueue_.drainInto(blockEvents_);
     engine.process(inputPointers_.data(), outputPointers_.data(), frames, blockEvents_, accumulate);
@@ -174,17 +298,244 @@ void PluginCore::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
 
 // Programs -------------------------------------------------------------------------------------
 
+void PluginCore::beginSuspension()
+{
+    const std::lock_guard hold(suspensionLock_);
+    if (suspensions_++ == 0)
+        suspendProcessing(true);
+}
+
+void PluginCore::endSuspension()
+{
+    const std::lock_guard hold(suspensionLock_);
+    if (suspensions_ > 0 && --suspensions_ == 0)
+        suspendProcessing(false);
+}
+
+void PluginCore::onProgramLoaded()
+{
+    process_->onProgramLoaded();
+    undoHistory_.clear();
+    eventQueue_.push(norl::Event().initResort());
+}
+
 bool PluginCore::initialiseProgram()
 {
-    suspendProcessing(true);
-    process_->onProgramLoaded();
-    for (int i = 0; i < parameters_.getNumParameters(); ++i)
-        setValueAtOffset(i, 0, parameters_.getDefaultValue(i));
-    modifiedFlag_.clear();
-    eventQueue_.push(norl::Event().initResort());
-    suspendProcessing(false);
+    {
+        const ScopedSuspension bracket(*this);
+        onProgramLoaded();
+        presetModel_->resetToDefault();
+        eventQueue_.push(norl::Event().initResort());
+        undoHistory_.clear();
+    }
     updateHostDisplay();
+    announceParameters();
     return true;
+}
+
+bool PluginCore::loadPresetQuietly(const juce::String& id, bool readMidiList)
+{
+    if (id.isEmpty())
+        return false;
+    bool loaded = false;
+    {
+        const ScopedSuspension bracket(*this);
+        loaded = presetModel_->loadPresetById(id, readMidiList);
+        notifyLoaderThread();
+        // A load that fails leaves the engine, the undo history and the modified flag alone.
+        if (loaded)
+            onProgramLoaded();
+    }
+    if (loaded)
+    {
+        updateHostDisplay();
+        announceParameters();
+    }
+    return loaded;
+}
+
+bool PluginCore::loadPreset(const juce::String& id, bool readMidiList)
+{
+    const int alertsBefore = alerts_.count();
+    const bool loaded = loadPresetQuietly(id, readMidiList);
+    if (!loaded && id.isNotEmpty() && alerts_.count() == alertsBefore)
+        alerts_.showWarning(kPresetNotLoaded);
+    return loaded;
+}
+
+void PluginCore::loadAdjacentPreset(bool next)
+{
+    const juce::String start = presetModel_->getPresetAttributes().getPresetId();
+    juce::String id = start;
+    // Past programs that do not load, once round the siblings at most.
+    for (int tries = 0; tries < 4096; ++tries)
+    {
+        id = next ? presetNavigator_->getNextId(id) : presetNavigator_->getPreviousId(id);
+        if (id.isEmpty() || (tries > 0 && id == start))
+            return;
+        if (loadPresetQuietly(id, true))
+            return;
+    }
+}
+
+void PluginCore::loadPreviousPreset()
+{
+    loadAdjacentPreset(false);
+}
+
+void PluginCore::loadNextPreset()
+{
+    loadAdjacentPreset(true);
+}
+
+bool PluginCore::loadPartset(int partsetId, const juce::String& id)
+{
+    try
+    {
+        const PartsetInfo info = partsetRegistry_.getPartset(partsetId);
+        return presetModel_->loadPartset(info, id,
+                                         partsetRegistry_.getFactoryPartsetsXml(info.name));
+    }
+    catch (const std::runtime_error&)
+    {
+        return false;
+    }
+}
+
+juce::String PluginCore::exportPreset(const juce::String& id)
+{
+    return presetModel_->getPresetXmlText(id);
+}
+
+void PluginCore::savePreset(const juce::String& id, const juce::String& xmlText,
+                            const juce::String& name, const juce::String& author,
+                            const juce::String& tags, const juce::String& notes)
+{
+    const juce::String path = fileSystem_.getFolderForId(id);
+    if (path.isEmpty())
+        throw std::runtime_error(kPresetNotSaved);
+    // ".xml" is added, never put in place of what follows a dot: "A.B" is not "A".
+    juce::File file = filesystem::fileForPath(path);
+    if (file == juce::File() || file.isDirectory())
+        throw std::runtime_error(kPresetNotSaved);
+    if (!file.hasFileExtension("xml"))
+        file = file.getSiblingFile(file.getFileName() + ".xml");
+
+    const auto root = parseXml(xmlText);
+    if (root == nullptr)
+        throw std::runtime_error(kPresetNotSaved);
+    root->setAttribute("Name", name);
+    root->setAttribute("Author", author);
+    root->setAttribute("Tags", tags);
+    root->setAttribute("Notes", notes);
+    if (!process_->approvePresetSave(file, *root))
+        throw std::runtime_error(kPresetNotSaved);
+    // The old file stays until the new one is complete and checked.
+    if (replaceFile(file, toDocumentText(*root)).failed())
+        throw std::runtime_error(kPresetNotSaved);
+
+    PresetAttributes& attributes = presetModel_->getPresetAttributes();
+    attributes.setName(name);
+    attributes.setAuthor(author);
+    attributes.setTags(tags);
+    attributes.setNotes(notes);
+    undoHistory_.clear();
+    modifiedFlag_.clear();
+}
+
+void PluginCore::notifyLoaderThread()
+{
+    if (presetModel_->isMidiProgramChangeEnabled() && !loader_.isRunning())
+        loader_.start();
+}
+
+void PluginCore::loadProgramForMidi(int program)
+{
+    {
+        const ScopedSuspension bracket(*this);
+        presetModel_->loadProgramForMidi(program);
+        onProgramLoaded();
+    }
+    updateHostDisplay();
+    announceParameters();
+}
+
+const juce::String PluginCore::getProgramName(int)
+{
+    return presetModel_->getPresetAttributes().getName().substring(0, kProgramNameLength);
+}
+
+// Host state -----------------------------------------------------------------------------------
+
+void PluginCore::getStateInformation(juce::MemoryBlock& destination)
+{
+    writeState(destination);
+}
+
+void PluginCore::getCurrentProgramStateInformation(juce::MemoryBlock& destination)
+{
+    writeState(destination);
+}
+
+void PluginCore::setStateInformation(const void* data, int size)
+{
+    readState(data, size);
+}
+
+void PluginCore::setCurrentProgramStateInformation(const void* data, int size)
+{
+    readState(data, size);
+}
+
+void PluginCore::writeState(juce::MemoryBlock& destination)
+{
+    if (const auto document = presetModel_->writeProgramXml(true))
+        writeXmlToBinary(*document, destination);
+}
+
+void PluginCore::readState(const void* data, int size)
+{
+    // A block that cannot be read is ignored: the program stays as it is.
+    const auto root = data != nullptr && size > 0 ? readXmlFromBinary(data, size) : nullptr;
+    if (root == nullptr)
+        return;
+    {
+        const ScopedSuspension bracket(*this);
+        loadStateXml(*root);
+        onProgramLoaded();
+    }
+    announceParameters();
+}
+
+bool PluginCore::loadStateXml(const juce::XmlElement& root)
+{
+    // The popups show the old program: close them, keeping nothing of it.
+    postToMessageThread([](PluginCore& core) { core.closeEditorDialogs(0, false); });
+    bool ok = false;
+    {
+        const ScopedSuspension bracket(*this);
+        if (root.hasTagName("Program"))
+        {
+            presetModel_->setHostBankText({});
+            ok = presetModel_->loadPresetXml(toDocumentText(root), tags::hostId, true, true,
+                                             MidiListUse::replace);
+        }
+        else if (root.hasTagName("Bank"))
+        {
+            presetModel_->setHostBankText(toDocumentText(root));
+            const int current = root.getIntAttribute("CurrentProgram", 0);
+            if (const auto* program = current >= 0 ? root.getChildElement(current) : nullptr)
+                ok = presetModel_->loadPresetXml(toDocumentText(*program), tags::hostId, true, true,
+                                                 MidiListUse::replace);
+        }
+        if (!ok)
+            presetModel_->resetToDefault();
+        notifyLoaderThread();
+    }
+    updateHostDisplay();
+    if (!ok)
+        alerts_.showWarning(kPresetNotLoaded);
+    return ok;
 }
 
 // ParameterChanger -----------------------------------------------------------------------------
@@ -318,9 +669,99 @@ void PluginCore::forwardStringToProcess(int index, const InternalParameter& valu
 
 bool PluginCore::handleCommand(int commandId, int arg)
 {
-    if (commandId == kNewProgram)
-        return initialiseProgram();
-    return process_->handleCommand(commandId, arg);
+    switch (commandId)
+    {
+    case kPreviousPreset:
+        closeEditorDialogs(0, false);
+        loadPreviousPreset();
+        return true;
+    case kNextPreset:
+        closeEditorDialogs(0, false);
+        loadNextPreset();
+        return true;
+    case kNewProgram:
+        closeEditorDialogs(0, false);
+        initialiseProgram();
+        return true;
+    case kMidiLearnOn:
+    case kMidiLearnOff:
+        closeEditorDialogs(0, true);
+        setMidiLearnActive(commandId == kMidiLearnOn);
+        return true;
+    case kCompare:
+        closeEditorDialogs(0, true);
+        presetModel_->toggleCompare();
+        announceParameters();
+        return true;
+    default:
+        break;
+    }
+    if (process_->handleCommand(commandId, arg))
+        return true;
+    if (auto* editor = dynamic_cast<UICommandHandler*>(getActiveEditor()))
+        return editor->handleCommand(commandId, arg);
+    return false;
+}
+
+void PluginCore::closeEditorDialogs(int which, bool commit)
+{
+    if (auto* editor = dynamic_cast<PopupDialogController*>(getActiveEditor()))
+        editor->closePopupDialogs(which, commit);
+}
+
+void PluginCore::setMidiLearnActive(bool on)
+{
+    midiLearn_.setLearning(on);
+}
+
+// Actions and undo -----------------------------------------------------------------------------
+
+bool PluginCore::performAction(std::shared_ptr<const UndoAction> action, bool merge)
+{
+    if (action == nullptr || !action->redo())
+        return false;
+    addUndoStep(std::move(action), merge);
+    return true;
+}
+
+bool PluginCore::performActionMarkingModified(std::shared_ptr<const UndoAction> action)
+{
+    if (action == nullptr || !action->redo())
+        return false;
+    modifiedFlag_.set();
+    return true;
+}
+
+void PluginCore::addUndoStep(std::shared_ptr<const UndoAction> action, bool merge)
+{
+    modifiedFlag_.set();
+    UndoStep step;
+    step.setAction(std::move(action));
+    undoHistory_.addStep(step, merge);
+}
+
+void PluginCore::addStep(const UndoStep& step, bool merge)
+{
+    undoHistory_.addStep(step, merge);
+}
+
+void PluginCore::undo()
+{
+    closeEditorDialogs(0, false);
+    undoHistory_.undo();
+}
+
+void PluginCore::redo()
+{
+    closeEditorDialogs(0, false);
+    undoHistory_.redo();
+}
+
+void PluginCore::controllerMoved(int position, int controller, float value) noexcept
+{
+    const MidiControlId key{controller, 1};
+    midiLearn_.captureController(key);
+    controllerMap_.applyController(position, key, value);
 }
 
 juce::String PluginCore::getEngineVersion() const

@@ -1,27 +1,44 @@
 #pragma once
 
 #include "base/broadcasters/async_broadcaster.h"
+#include "core/interfaces/action_handler.h"
+#include "core/interfaces/alert_sink.h"
 #include "core/interfaces/get_module.h"
 #include "core/interfaces/get_parameter_value.h"
 #include "core/interfaces/midi_indicators.h"
 #include "core/interfaces/parameter_changer.h"
 #include "core/interfaces/parameter_manager_owner.h"
+#include "core/interfaces/preset_loader.h"
 #include "core/interfaces/process_base_access.h"
 #include "core/interfaces/process_core_callback.h"
 #include "core/interfaces/ui_command_handler.h"
+#include "core/interfaces/undo_handler.h"
+#include "core/library/file_system.h"
+#include "core/library/preset_file_writer.h"
+#include "core/midi/midi_controller_map.h"
+#include "core/midi/midi_mod_matrix_butler.h"
 #include "core/midi/midi_router.h"
 #include "core/parameters/parameter_manager_impl.h"
+#include "core/presets/cached_xml_document.h"
+#include "core/presets/midi_preset_loader_thread.h"
 #include "core/presets/modified_flag.h"
+#include "core/presets/partset_registry.h"
+#include "core/presets/preset_extension_list.h"
+#include "core/presets/preset_manager_model.h"
+#include "core/presets/preset_navigator.h"
 #include "core/process/channel_name_list.h"
 #include "core/process/event_queue.h"
 #include "core/process/host_transport.h"
 #include "core/process/plugin_process.h"
+#include "core/settings/settings_file.h"
+#include "core/undo/undo_history.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace velmora
@@ -41,13 +58,18 @@ class PluginCore final : public juce::AudioProcessor,
                          public GetParameterValue,
                          public UICommandHandler,
                          public ProcessCoreCallback,
+                         public ActionHandler,
+                         public PresetLoader,
                          public IProcessBaseAccess,
+                         public UndoHandler,
                          public IGetModule,
                          public MidiIndicators,
-                         private ParameterManagerOwner
+                         private ParameterManagerOwner,
+                         private ControllerSink
 {
 public:
-    PluginCore();
+    /// `alerts` shows the user's warnings; null logs them.
+    explicit PluginCore(std::unique_ptr<AlertSink> alerts = nullptr);
     ~PluginCore() override;
 
     PluginCore(const PluginCore&) = delete;
@@ -73,12 +95,17 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}
-    /// The program is the fresh one until presets come.
-    const juce::String getProgramName(int) override { return "untitled preset"; }
+    /// The current program's name, at most 23 characters.
+    const juce::String getProgramName(int) override;
     void changeProgramName(int, const juce::String&) override {}
 
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    /// The current program, with its MIDI program change list, as the host's state block.
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    void getCurrentProgramStateInformation(juce::MemoryBlock& destination) override;
+    /// Applied before it returns, on whatever thread the host calls; a block that cannot be
+    /// read is ignored.
+    void setStateInformation(const void* data, int size) override;
+    void setCurrentProgramStateInformation(const void* data, int size) override;
 
     // ParameterChanger -------------------------------------------------------------------------
     void setParameterNotifyingHost(int index, float normalised) override;
@@ -114,9 +141,39 @@ public:
 
     // ProcessCoreCallback ----------------------------------------------------------------------
     juce::String getEngineVersion() const override;
+    UndoHistory* getUndoHistory() override { return &undoHistory_; }
+    PresetFileWriter* getPresetFileWriter() override { return &presetFileWriter_; }
+    filesystem::FileSystem* getFileSystem() override { return &fileSystem_; }
+    CachedXmlDocument* getFactoryBank() override { return &factoryBank_; }
+    juce::PropertySet* getSettings() override { return settings_.get(); }
     float getCpuLoad() const override;
     int getActiveVoiceCount() const override;
+    MidiControllerMap* getMidiControllerMap() override { return &controllerMap_; }
     ModifiedFlag* getModifiedFlag() override { return &modifiedFlag_; }
+
+    // ActionHandler ----------------------------------------------------------------------------
+    bool performAction(std::shared_ptr<const UndoAction> action, bool merge) override;
+    bool performActionMarkingModified(std::shared_ptr<const UndoAction> action) override;
+    void addUndoStep(std::shared_ptr<const UndoAction> action, bool merge) override;
+
+    // PresetLoader -----------------------------------------------------------------------------
+    PresetManagerModel* getPresetManagerModel() override { return presetModel_.get(); }
+    PresetNavigator* getPresetNavigator() override { return presetNavigator_.get(); }
+    PartsetRegistry* getPartsetRegistry() override { return &partsetRegistry_; }
+    void onProgramLoaded() override;
+    bool loadPreset(const juce::String& id, bool readMidiList) override;
+    bool loadPartset(int partsetId, const juce::String& id) override;
+    juce::String exportPreset(const juce::String& id) override;
+    void savePreset(const juce::String& id, const juce::String& xmlText, const juce::String& name,
+                    const juce::String& author, const juce::String& tags,
+                    const juce::String& notes) override;
+
+    // UndoHandler ------------------------------------------------------------------------------
+    void addStep(const UndoStep& step, bool merge) override;
+    bool canUndo() const override { return undoHistory_.canUndo(); }
+    bool canRedo() const override { return undoHistory_.canRedo(); }
+    void undo() override;
+    void redo() override;
 
     // IProcessBaseAccess, IGetModule -----------------------------------------------------------
     ProcessBase* getProcessBase() override { return process_.get(); }
@@ -133,6 +190,21 @@ public:
 
     /// A new program: every parameter at its default, the engine reset. Message thread.
     bool initialiseProgram();
+    /// Commands 1001 and 1002.
+    void loadPreviousPreset();
+    void loadNextPreset();
+    /// Commands 1006 and 1007.
+    void setMidiLearnActive(bool on);
+    /// Starts the "preset_loader" thread when MIDI program changes load presets. Message
+    /// thread.
+    void notifyLoaderThread();
+    /// Closes the open editor's popup dialogs; nothing without an editor.
+    void closeEditorDialogs(int which, bool commit);
+
+    MidiControlConfig& getMidiLearnState() noexcept { return midiLearn_; }
+    PresetExtensionList& getPresetExtensionList() noexcept { return extensions_; }
+    /// The library folder the preset manager showed last. Message thread.
+    juce::String lastBrowsedId;
 
     AsyncBroadcaster& getParameterChangeBroadcaster() noexcept { return parameterBroadcaster_; }
     AsyncBroadcaster& getStateBroadcaster() noexcept { return stateBroadcaster_; }
@@ -147,6 +219,37 @@ private:
     // ParameterManagerOwner: the store's way to the process object and the product's texts.
     void forwardParameterToProcess(int index, int sampleOffset, float engineValue) override;
     void forwardStringToProcess(int index, const InternalParameter& value) override;
+    // ControllerSink: MIDI learn and the controller map, on the audio thread.
+    void controllerMoved(int position, int controller, float value) noexcept override;
+
+    /// Whole-program changes nest; only the outermost ends the suspension.
+    void beginSuspension();
+    void endSuspension();
+    /// Suspends processing for its lifetime.
+    class ScopedSuspension
+    {
+    public:
+        explicit ScopedSuspension(PluginCore& core) : core_(core) { core_.beginSuspension(); }
+        ~ScopedSuspension() { core_.endSuspension(); }
+        ScopedSuspension(const ScopedSuspension&) = delete;
+        ScopedSuspension& operator=(const ScopedSuspension&) = delete;
+
+    private:
+        PluginCore& core_;
+    };
+    /// Tells the host of every parameter's value after a whole-program change.
+    void announceParameters();
+    void writeState(juce::MemoryBlock& destination);
+    void readState(const void* data, int size);
+    bool loadStateXml(const juce::XmlElement& root);
+    /// A load by id under suspension; true when it loaded.
+    bool loadPresetQuietly(const juce::String& id, bool readMidiList);
+    void loadAdjacentPreset(bool next);
+    void loadDefaultPreset();
+    void loadProgramForMidi(int program);
+    juce::String loadFactoryBankText() const;
+    /// Runs `call` on the message thread later, unless this processor is gone by then.
+    void postToMessageThread(std::function<void(PluginCore&)> call);
 
     /// The host's parameter object of an exposed index; null for any other index.
     juce::AudioProcessorParameter* hostParameter(int index) const;
@@ -160,21 +263,58 @@ private:
         return flag.compare_exchange_strong(expected, 0);
     }
 
+    /// Shows warnings; counts them, so that a failed load without one of its own can say so.
+    class CountingAlerts final : public AlertSink
+    {
+    public:
+        explicit CountingAlerts(std::unique_ptr<AlertSink> sink);
+        void showWarning(const juce::String& message) override;
+        int count() const noexcept { return shown_.load(); }
+
+    private:
+        std::unique_ptr<AlertSink> sink_;
+        std::atomic<int> shown_{0};
+    };
+
+    /// What a call posted to the message thread may still reach; cleared first at tear-down.
+    struct Lifeline
+    {
+        std::mutex lock;
+        PluginCore* core = nullptr;
+    };
+
     // In construction order; tear-down runs the other way.
+    std::shared_ptr<Lifeline> lifeline_;
+    CountingAlerts alerts_;
     HostTransport transport_; ///< holds the play-head snapshot
     AsyncBroadcaster parameterBroadcaster_{30};
     AsyncBroadcaster stateBroadcaster_{30};
+    std::unique_ptr<SettingsFile> settings_;
+    filesystem::FileSystemImpl fileSystem_;
     ModifiedFlag modifiedFlag_{stateBroadcaster_};
+    PresetFileWriter presetFileWriter_;
+    PresetExtensionList extensions_;
     ParameterManagerImpl parameters_{parameterBroadcaster_, *this, modifiedFlag_};
+    CachedXmlDocument factoryBank_;
     ChannelNameList inputNames_;
     ChannelNameList outputNames_;
+    MidiControllerMap controllerMap_;
+    MidiModMatrixButler midiLearn_{controllerMap_};
     MidiRouter midiRouter_; ///< keeps the held note-offs
+    PartsetRegistry partsetRegistry_;
+    UndoHistory undoHistory_{modifiedFlag_, *this, parameters_};
+    std::unique_ptr<PresetManagerModel> presetModel_;
+    MIDIPresetLoaderThread loader_;
     /// Written with exchange by the audio thread, taken by the editor.
     std::atomic<int> midiIn_{0};
     std::atomic<int> midiOut_{0};
     std::vector<norl::Event> blockEvents_;
     EventQueue eventQueue_{EventQueue::kDefaultCapacity};
     std::unique_ptr<PluginProcess> process_;
+    std::unique_ptr<PresetNavigator> presetNavigator_;
+
+    std::mutex suspensionLock_;
+    int suspensions_ = 0;
 
     // The audio path's own state; the callback lock guards all of it.
     int hostInputs_ = 0;

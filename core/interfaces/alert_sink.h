@@ -5,6 +5,9 @@
 namespace velmora
 {
 
+/// Shows the user a warning: a modal alert titled with the product name and an "OK" button,
+/// or a line in the log where there is no display. Any thread; the alert itself appears on the
+/// message thread and the call does not wait for it.
 class AlertSink
 {
 public:

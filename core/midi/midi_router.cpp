@@ -33,14 +33,16 @@ float fraction(std::uint8_t value)
 
 } // namespace
 
-void MidiRouter::route(const juce::MidiBuffer& midi, ProcessBase& process)
+void MidiRouter::route(const juce::MidiBuffer& midi, ProcessBase& process,
+                       ControllerSink* controllers)
 {
     for (const auto message : midi)
-        routeMessage(message.data, message.numBytes, quantise(message.samplePosition), process);
+        routeMessage(message.data, message.numBytes, quantise(message.samplePosition), process,
+                     controllers);
 }
 
 void MidiRouter::routeMessage(const std::uint8_t* data, int size, int position,
-                              ProcessBase& process)
+                              ProcessBase& process, ControllerSink* controllers)
 {
     if (size < 1 || data[0] == kSysEx)
         return;
@@ -63,6 +65,8 @@ void MidiRouter::routeMessage(const std::uint8_t* data, int size, int position,
         const float x = fraction(data[2]);
         if (controller == kSustainPedal)
             sustain(position, x >= 0.5f, process);
+        if (controllers != nullptr)
+            controllers->controllerMoved(position, controller, x);
         process.controllerChanged(position, {controller, channel}, x);
         return;
     }

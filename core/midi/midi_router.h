@@ -10,6 +10,16 @@ namespace velmora
 
 class ProcessBase;
 
+/// Told of every controller change before the process object is, with the controller number
+/// 0..127 and its value 0..1; channels do not count. Audio thread: must not allocate, lock or
+/// wait.
+class ControllerSink
+{
+public:
+    virtual ~ControllerSink() = default;
+    virtual void controllerMoved(int position, int controller, float value) noexcept = 0;
+};
+
 /// Hands a block's MIDI to the process object's hooks, at positions rounded down to multiples
 /// of 4 frames, and holds note-offs back while the sustain pedal (controller 64) is down.
 ///
@@ -23,8 +33,10 @@ public:
     MidiRouter() { held_.reserve(kHeldCapacity); }
 
     /// System-exclusive messages, program changes and everything else without a hook are
-    /// skipped; messages too short for their kind are ignored.
-    void route(const juce::MidiBuffer& midi, ProcessBase& process);
+    /// skipped; messages too short for their kind are ignored. Controller changes (but "all
+    /// notes off") reach `controllers` first, when given.
+    void route(const juce::MidiBuffer& midi, ProcessBase& process,
+               ControllerSink* controllers = nullptr);
 
     bool isSustainHeld() const noexcept { return sustainHeld_; }
     std::size_t heldNoteOffCount() const noexcept { return held_.size(); }
@@ -36,7 +48,8 @@ private:
         std::uint8_t channel;
     };
 
-    void routeMessage(const std::uint8_t* data, int size, int position, ProcessBase& process);
+    void routeMessage(const std::uint8_t* data, int size, int position, ProcessBase& process,
+                      ControllerSink* controllers);
     void noteOff(int position, int note, int channel, ProcessBase& process);
     void sustain(int position, bool down, ProcessBase& process);
 

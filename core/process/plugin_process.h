@@ -73,8 +73,8 @@ public:
     juce::String getTextForValue(int index, float displayValue) const override;
     bool parseText(int index, const juce::String& text, float* normalised) const override;
 
-    void loadSettings(juce::PropertiesFile*) override {}
-    void saveSettings(juce::PropertiesFile*) override {}
+    void loadSettings(juce::PropertySet*) override {}
+    void saveSettings(juce::PropertySet*) override {}
 
 private:
     struct ParameterSpec;

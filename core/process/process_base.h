@@ -106,8 +106,8 @@ public:
     }
 
     /// The settings file, when there is one.
-    virtual void loadSettings(juce::PropertiesFile* settings) = 0;
-    virtual void saveSettings(juce::PropertiesFile* settings) = 0;
+    virtual void loadSettings(juce::PropertySet* settings) = 0;
+    virtual void saveSettings(juce::PropertySet* settings) = 0;
 
 protected:
     /// The product's constructor.

@@ -2,6 +2,7 @@
 #include "core/plugin_core.h"
 #include "norl/voice/norl_audiostream.h"
 #include "norl/voice/norl_chain.h"
+#include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,12 @@ namespace
 class PluginCoreTest : public testing::Test
 {
 protected:
-    PluginCoreTest() { prepare(2, 2); }
+    /// Each test starts from a new program: every parameter at its default.
+    PluginCoreTest()
+    {
+        prepare(2, 2);
+        core.handleCommand(1003, 0);
+    }
 
     void prepare(int inputs, int outputs, double rate = 48000.0, int block = 512)
     {
@@ -25,9 +31,19 @@ protected:
 
     juce::AudioProcessorParameter& parameter(int index) { return *core.getParameters()[index]; }
 
+    test::TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     PluginCore core;
 };
+
+TEST_F(PluginCoreTest, ANewInstanceStartsWithTheFactorysDefaultProgram)
+{
+    PluginCore fresh;
+    EXPECT_EQ(fresh.getPresetManagerModel()->getPresetAttributes().getPresetId(), "[Fact]/23");
+    EXPECT_EQ(fresh.getProgramName(0), "Everyday Ensemble");
+    EXPECT_FALSE(fresh.getModifiedFlag()->isSet());
+    EXPECT_FLOAT_EQ(fresh.getParameters()[3]->getValue(), 0.4f); // its "Detune"
+}
 
 TEST_F(PluginCoreTest, ExposesTheSevenParametersWithStableIdsAtTheirDefaults)
 {
@@ -201,7 +217,7 @@ TEST_F(PluginCoreTest, VoicesSwitchedOffStopRenderingOnceTheirFadeEnds)
             chains += core.getProcess().getEngine()->stream().getChain(v)->isActive() ? 1 : 0;
         return chains;
     };
-    render(1);
+    render(5); // the voices of the program the instance started with have faded out
     EXPECT_EQ(rendering(), 4);
     parameter(2).setValue(1.0f); // 20 voices
     render(2);

@@ -45,8 +45,8 @@ public:
     }
     void parameterChanged(int, int, float) override {}
     void objectParameterChanged(int, const InternalParameter&) override {}
-    void loadSettings(juce::PropertiesFile*) override {}
-    void saveSettings(juce::PropertiesFile*) override {}
+    void loadSettings(juce::PropertySet*) override {}
+    void saveSettings(juce::PropertySet*) override {}
 
     std::vector<std::string> calls;
     bool freeRunning = true;

@@ -82,6 +82,17 @@ double worstDifferenceDb(const Channels& plugin, const Channels& model)
     return worst;
 }
 
+/// A parameter of the program every new instance starts with: the factory bank's 23rd.
+std::optional<float> defaultProgramValue(const char* name)
+{
+    const auto bank = juce::XmlDocument::parse(juce::File(VELMORA_FACTORY_BANK));
+    const auto* program = bank != nullptr ? bank->getChildElement(22) : nullptr;
+    const auto* parameters = program != nullptr ? program->getChildByName("Parameters") : nullptr;
+    if (parameters == nullptr || !parameters->hasAttribute(name))
+        return std::nullopt;
+    return static_cast<float>(parameters->getDoubleAttribute(name));
+}
+
 class ModelMatch : public testing::TestWithParam<Case>
 {
 };
@@ -90,7 +101,17 @@ TEST_P(ModelMatch, TheBundleSoundsLikeTheModel)
 {
     const Case& c = GetParam();
     const auto plugin = open(c.target, c.rate, 8192);
-    EnsembleModel reference(static_cast<float>(c.rate), layoutOf(c.target));
+    // The plug-in starts with the program a new instance loads, and so does the model. A host
+    // that has not heard the values yet (LV2 hears of changes only) finds them in the bank.
+    EnsembleModel::Values initial{};
+    for (std::size_t i = 0; i < initial.size(); ++i)
+    {
+        const auto value = plugin->parameterValue(velmoraParameters[i]);
+        const auto fromBank = defaultProgramValue(velmoraParameters[i]);
+        ASSERT_TRUE(value.has_value() || fromBank.has_value()) << velmoraParameters[i];
+        initial[i] = value.has_value() ? *value : *fromBank;
+    }
+    EnsembleModel reference(static_cast<float>(c.rate), layoutOf(c.target), initial);
 
     int frames = 0;
     for (int b = 0; b < c.totalBlocks; ++b)

@@ -51,9 +51,4 @@ inline std::ostream& operator<<(std::ostream& out, const Target& target)
 inline constexpr std::array<const char*, 7> velmoraParameters = {
     "Highpass", "Lowpass", "Voices", "Detune", "Stereo", "Mix", "Volume"};
 
-/// The state round trip skips with this text while the plug-in saves no
-/// program in its state.
-inline constexpr const char* awaitingProgramState =
-    "the plug-in does not save its program in the host's state yet";
-
 } // namespace velmora::host

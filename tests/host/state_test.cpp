@@ -26,7 +26,6 @@ TEST_P(StateOnStereoTargets, MovesToASecondInstance)
 
 TEST_P(StateOnStereoTargets, RestoresEveryParameterValueInASecondInstance)
 {
-    GTEST_SKIP() << awaitingProgramState;
     const auto first = open(GetParam(), 48000.0, 512);
 
     // None at its default, so that a restore that skips one shows.

@@ -29,8 +29,8 @@ public:
         push(norl::Event().initValue(value).setTime(offset).targetPreChain(1));
     }
     void objectParameterChanged(int, const InternalParameter&) override {}
-    void loadSettings(juce::PropertiesFile*) override {}
-    void saveSettings(juce::PropertiesFile*) override {}
+    void loadSettings(juce::PropertySet*) override {}
+    void saveSettings(juce::PropertySet*) override {}
 };
 
 TEST(ProcessBaseTest, DefaultsOfAProductThatImplementsOnlyTheRequiredHooks)

@@ -4,6 +4,7 @@
 #include "process_rig.h"
 
 #include "tests/support/counting_allocator.h"
+#include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ TEST(RenderAllocationTest, ParameterChangesAndBlocksOfAnySizeAllocateNothing)
 // The processor's whole block: transport, MIDI with the pedal, host automation and the engine.
 TEST(RenderAllocationTest, TheProcessorsBlocksAllocateNothing)
 {
+    const test::TemporaryHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     PluginCore core;
     core.setPlayConfigDetails(2, 2, 48000.0, 1024);
