@@ -1,0 +1,232 @@
+// The processor's whole-program changes: host states, saved and loaded presets, A/B, undo,
+// previous and next, MIDI learn and MIDI program changes, on real files in a scratch home.
+#include "core/library/state_block.h"
+#include "core/plugin_core.h"
+#include "tests/support/temporary_home.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+
+class RecordedAlerts final : public AlertSink
+{
+public:
+    explicit RecordedAlerts(juce::StringArray& shown) : shown_(shown) {}
+    void showWarning(const juce::String& message) override { shown_.add(message); }
+
+private:
+    juce::StringArray& shown_;
+};
+
+enum Index
+{
+    kHighpass,
+    kLowpass,
+    kVoices,
+    kDetune,
+    kStereo,
+    kMix,
+    kVolume
+};
+
+class PluginCoreProgramsTest : public testing::Test
+{
+protected:
+    std::unique_ptr<PluginCore> makeCore()
+    {
+        auto made = std::make_unique<PluginCore>(std::make_unique<RecordedAlerts>(alerts));
+        made->setPlayConfigDetails(2, 2, 48000.0, 256);
+        made->prepareToPlay(48000.0, 256);
+        return made;
+    }
+
+    float value(int index) const { return core->getValue(index); }
+    void set(int index, float v) { core->setParameterNotifyingHost(index, v); }
+    juce::String presetId() const
+    {
+        return core->getPresetManagerModel()->getPresetAttributes().getPresetId();
+    }
+
+    void block(juce::MidiBuffer midi = {})
+    {
+        juce::AudioBuffer<float> buffer(2, 256);
+        buffer.clear();
+        core->processBlock(buffer, midi);
+    }
+
+    test::TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray alerts;
+    std::unique_ptr<PluginCore> core = makeCore();
+};
+
+TEST_F(PluginCoreProgramsTest, TheHostsStateMovesEveryValueIntoASecondInstance)
+{
+    const float values[] = {0.3f, 0.6f, 0.75f, 0.4f, 0.2f, 0.9f, 0.35f};
+    for (int i = 0; i < 7; ++i)
+        set(i, values[i]);
+    juce::MemoryBlock state;
+    core->getStateInformation(state);
+    ASSERT_GT(state.getSize(), 9u);
+    EXPECT_EQ(std::memcmp(state.getData(), "VC2!", 4), 0);
+
+    auto second = makeCore();
+    second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FLOAT_EQ(second->getValue(i), values[i]) << i;
+    EXPECT_EQ(second->getPresetManagerModel()->getPresetAttributes().getPresetId(), "[Host]");
+    EXPECT_FALSE(second->getModifiedFlag()->isSet());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(PluginCoreProgramsTest, ABankStateLoadsItsCurrentProgramAndAMissingOneResets)
+{
+    auto bankWith = [](int current, int children)
+    {
+        juce::XmlElement bank("Bank");
+        bank.setAttribute("CurrentProgram", current);
+        for (int k = 0; k < children; ++k)
+        {
+            auto* program = bank.createNewChildElement("Program");
+            program->setAttribute("Version", 1);
+            program->setAttribute("Application", "Velmora");
+            program->setAttribute("Name", "P" + juce::String(k));
+            program->createNewChildElement("Parameters")
+                ->setAttribute("Mix", juce::String(0.1 * (k + 1)));
+        }
+        juce::MemoryBlock block;
+        writeXmlToBinary(bank, block);
+        return block;
+    };
+    const auto three = bankWith(2, 3);
+    core->setStateInformation(three.getData(), static_cast<int>(three.getSize()));
+    EXPECT_NEAR(value(kMix), 0.3f, 1e-6f);
+    EXPECT_EQ(core->getProgramName(0), "P2");
+    EXPECT_TRUE(alerts.isEmpty());
+
+    const auto missing = bankWith(5, 3);
+    core->setStateInformation(missing.getData(), static_cast<int>(missing.getSize()));
+    EXPECT_EQ(core->getProgramName(0), "untitled preset");
+    EXPECT_FLOAT_EQ(value(kMix), 0.5f);
+    EXPECT_EQ(alerts, juce::StringArray("Velmora preset could not be loaded."));
+}
+
+TEST_F(PluginCoreProgramsTest, AnUnreadableStateIsIgnored)
+{
+    set(kMix, 0.8f);
+    const char junk[] = "VC2!\xff\xff\xff\x7f<Program/>";
+    core->setStateInformation(junk, sizeof junk);
+    core->setStateInformation(nullptr, 0);
+    EXPECT_FLOAT_EQ(value(kMix), 0.8f);
+    EXPECT_TRUE(core->getModifiedFlag()->isSet());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(PluginCoreProgramsTest, APresetSavedInTheLibraryLoadsAgainAndADottedNameKeepsItsDot)
+{
+    set(kDetune, 0.7f);
+    const juce::String text = core->getPresetManagerModel()->getProgramXmlText(false);
+    core->savePreset("[User]/Mine.xml", text, "Mine", "Me", "test", "notes");
+    core->savePreset("[User]/A.B", text, "A.B", "Me", "", "");
+    const juce::File presets = juce::File(core->getFileSystem()->getLibraryFolder("Presets"));
+    EXPECT_TRUE(presets.getChildFile("Mine.xml").existsAsFile());
+    EXPECT_TRUE(presets.getChildFile("A.B.xml").existsAsFile());
+    EXPECT_FALSE(presets.getChildFile("A.xml").exists());
+    EXPECT_FALSE(core->getModifiedFlag()->isSet());
+
+    set(kDetune, 0.1f);
+    EXPECT_TRUE(core->loadPreset("[User]/Mine.xml", true));
+    EXPECT_NEAR(value(kDetune), 0.7f, 1e-6f);
+    EXPECT_EQ(core->getProgramName(0), "Mine");
+
+    EXPECT_THROW(core->savePreset("[User]/../x.xml", text, "x", "", "", ""), std::runtime_error);
+    EXPECT_FALSE(core->loadPreset("[User]/Nowhere.xml", true));
+    EXPECT_EQ(alerts, juce::StringArray("Velmora preset could not be loaded."));
+    EXPECT_NEAR(value(kDetune), 0.7f, 1e-6f);
+}
+
+TEST_F(PluginCoreProgramsTest, ABComparesTheEditWithTheLoadedProgram)
+{
+    ASSERT_TRUE(core->loadPreset("[Fact]/23", true));
+    const float loaded = value(kMix);
+    set(kMix, 0.95f);
+    EXPECT_TRUE(core->handleCommand(1020, 0));
+    EXPECT_FLOAT_EQ(value(kMix), loaded);
+    EXPECT_FALSE(core->getModifiedFlag()->isSet());
+    EXPECT_TRUE(core->handleCommand(1020, 0));
+    EXPECT_FLOAT_EQ(value(kMix), 0.95f);
+    EXPECT_TRUE(core->getModifiedFlag()->isSet());
+}
+
+TEST_F(PluginCoreProgramsTest, UndoTakesAStepBackAndALoadClearsTheHistory)
+{
+    const float before = value(kStereo);
+    UndoStep step;
+    step.addExposedChange(kStereo, before, 0.9f);
+    set(kStereo, 0.9f);
+    core->addStep(step, false);
+    ASSERT_TRUE(core->canUndo());
+    core->undo();
+    EXPECT_FLOAT_EQ(value(kStereo), before);
+    core->redo();
+    EXPECT_FLOAT_EQ(value(kStereo), 0.9f);
+    ASSERT_TRUE(core->loadPreset("[Fact]/2", true));
+    EXPECT_FALSE(core->canUndo());
+    EXPECT_FALSE(core->canRedo());
+}
+
+TEST_F(PluginCoreProgramsTest, NextAndPreviousWalkTheFactoryBankAndWrap)
+{
+    ASSERT_TRUE(core->loadPreset("[Fact]/32", true));
+    core->handleCommand(1002, 0);
+    EXPECT_EQ(presetId(), "[Fact]/1");
+    core->handleCommand(1001, 0);
+    EXPECT_EQ(presetId(), "[Fact]/32");
+    core->handleCommand(1001, 0);
+    EXPECT_EQ(presetId(), "[Fact]/31");
+}
+
+TEST_F(PluginCoreProgramsTest, MidiLearnBindsTheControllerMovedNext)
+{
+    core->handleCommand(1006, 0);
+    core->getMidiLearnState().learnParameter(kMix);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::controllerEvent(3, 20, 64), 0);
+    block(midi);
+    // The learning timer's work, now.
+    dynamic_cast<ChangeDetector&>(core->getMidiLearnState()).dispatchIfChanged();
+    core->handleCommand(1007, 0);
+    EXPECT_EQ(core->getMidiControllerMap()->getControllerForParameter(kMix).id, 20);
+
+    juce::MidiBuffer move;
+    move.addEvent(juce::MidiMessage::controllerEvent(9, 20, 127), 0);
+    block(move);
+    EXPECT_FLOAT_EQ(value(kMix), 1.0f);
+}
+
+TEST_F(PluginCoreProgramsTest, AMidiProgramChangeLoadsTheAssignedPresetAndRendersNothingMeanwhile)
+{
+    MidiProgramTable table;
+    table.set(5, {"Warm Chorus", "[Fact]/7"});
+    core->getPresetManagerModel()->setMidiProgramTable(table);
+    core->notifyLoaderThread();
+
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::programChange(1, 5), 0);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::FloatVectorOperations::fill(buffer.getWritePointer(0), 0.25f, 256);
+    core->processBlock(buffer, midi);
+    EXPECT_EQ(buffer.getSample(0, 100), 0.25f) << "the block that carries the change renders";
+
+    const auto until = juce::Time::getMillisecondCounter() + 5000;
+    while (core->getProgramName(0) != "Warm Chorus" && juce::Time::getMillisecondCounter() < until)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_EQ(core->getProgramName(0), "Warm Chorus");
+    EXPECT_EQ(presetId(), "[Fact]/7");
+}
+
+} // namespace
+} // namespace velmora
