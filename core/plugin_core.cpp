@@ -451,13 +451,19 @@ void PluginCore::notifyLoaderThread()
 
 void PluginCore::loadProgramForMidi(int program)
 {
+    bool loaded = false;
     {
         const ScopedSuspension bracket(*this);
-        presetModel_->loadProgramForMidi(program);
-        onProgramLoaded();
+        // An unassigned number leaves the engine, the undo history and the flag alone.
+        loaded = presetModel_->loadProgramForMidi(program);
+        if (loaded)
+            onProgramLoaded();
     }
-    updateHostDisplay();
-    announceParameters();
+    if (loaded)
+    {
+        updateHostDisplay();
+        announceParameters();
+    }
 }
 
 const juce::String PluginCore::getProgramName(int)

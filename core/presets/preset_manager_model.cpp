@@ -122,6 +122,12 @@ bool PresetManagerModel::loadPresetXml(const juce::String& text, const juce::Str
         applyMidiReading(applied.midiList);
         broadcast();
     }
+    else
+    {
+        // The same program under another id (two identical presets): it is that one now, so
+        // that previous and next move on from it.
+        attributes_.setPresetId(id);
+    }
     if (clearCompare)
         compareSnapshot_.clear();
     if (storeAsLoaded)
@@ -144,26 +150,30 @@ bool PresetManagerModel::loadPresetById(const juce::String& id, bool readMidiLis
     return loaded;
 }
 
-void PresetManagerModel::loadProgramForMidi(int program)
+bool PresetManagerModel::loadProgramForMidi(int program)
 {
     const juce::ScopedLock hold(lock_);
     if (program < 0 || program >= MidiProgramTable::kSize)
-        return;
+        return false;
     const auto& cached = midiCache_[static_cast<std::size_t>(program)];
     if (cached == nullptr)
-        return;
+        return false;
     compareSnapshot_.clear();
-    const ProgramApplication applied = documents_.applyProgram(*cached, midiTable_.get(program).id,
-                                                               midiTable_, MidiListUse::ignore);
+    const juce::String id = midiTable_.get(program).id;
+    const ProgramApplication applied =
+        documents_.applyProgram(*cached, id, midiTable_, MidiListUse::ignore);
     if (!applied.succeeded())
-        return;
+        return false;
     if (applied.outcome == ProgramApplication::Outcome::applied)
     {
         midiListText_ = applied.midiListText;
         broadcast();
     }
+    else
+        attributes_.setPresetId(id);
     s_.modified.clear();
     loadedProgramText_ = currentProgramText();
+    return true;
 }
 
 void PresetManagerModel::resetToDefault()

@@ -85,9 +85,9 @@ public:
                        bool clearCompare, MidiListUse midiList);
     /// Nothing when `id` is the current, unmodified program; false when the id names nothing.
     bool loadPresetById(const juce::String& id, bool readMidiList);
-    /// The program that the table assigns to a MIDI program number; nothing outside 0..127 or
-    /// for an entry without a readable program.
-    void loadProgramForMidi(int program);
+    /// The program that the table assigns to a MIDI program number; false, with nothing
+    /// changed, outside 0..127 or for an entry without a readable program.
+    bool loadProgramForMidi(int program);
     /// A fresh program: every parameter at its default, attributes reset.
     void resetToDefault();
     /// A/B: from the edited state to the loaded program and back.

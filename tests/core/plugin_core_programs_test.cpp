@@ -228,5 +228,68 @@ TEST_F(PluginCoreProgramsTest, AMidiProgramChangeLoadsTheAssignedPresetAndRender
     EXPECT_EQ(presetId(), "[Fact]/7");
 }
 
+TEST_F(PluginCoreProgramsTest, NextMovesOnPastAnIdenticalProgramAndOneThatDoesNotLoad)
+{
+    const juce::File presets(core->getFileSystem()->getLibraryFolder("Presets"));
+    const juce::String program = core->getPresetManagerModel()->getProgramXmlText(false);
+    for (const char* name : {"A.xml", "B.xml"})
+        ASSERT_TRUE(presets.getChildFile(name).replaceWithText(program));
+    ASSERT_TRUE(presets.getChildFile("C.xml").replaceWithText(
+        "<Program Version=\"9\" Application=\"Velmora\" Name=\"newer\"><Parameters/></Program>"));
+
+    ASSERT_TRUE(core->loadPreset("[User]/A.xml", true));
+    core->handleCommand(1002, 0);
+    EXPECT_EQ(presetId(), "[User]/B.xml");
+    core->handleCommand(1002, 0); // C is of a newer version: it is passed
+    EXPECT_EQ(presetId(), "[User]/A.xml");
+}
+
+TEST_F(PluginCoreProgramsTest, APartsetChangesOnlyItsParametersAsOneUndoStep)
+{
+    PartsetInfo tone;
+    tone.name = "Tone";
+    tone.groupName = "Filters";
+    tone.parameters = {{kHighpass, "Highpass"}, {kLowpass, "Lowpass"}};
+    core->getPartsetRegistry()->addPartset(7, tone);
+    const juce::File partsets(core->getFileSystem()->getLibraryFolder("Partsets"));
+    ASSERT_TRUE(partsets.getChildFile("dark.xml")
+                    .replaceWithText(
+                        "<Partset Name=\"dark\" Version=\"1\" Application=\"Velmora\">"
+                        "<Parameters Highpass=\"0.1\" Lowpass=\"0.4\" Mix=\"0.99\"/></Partset>"));
+    const float mix = value(kMix);
+    const float lowpass = value(kLowpass);
+
+    ASSERT_TRUE(core->loadPartset(7, "[Part]/dark.xml"));
+    EXPECT_NEAR(value(kHighpass), 0.1f, 1e-6f);
+    EXPECT_NEAR(value(kLowpass), 0.4f, 1e-6f);
+    EXPECT_FLOAT_EQ(value(kMix), mix);
+    core->undo();
+    EXPECT_FLOAT_EQ(value(kLowpass), lowpass);
+    EXPECT_FALSE(core->canUndo());
+    EXPECT_FALSE(core->loadPartset(8, "[Part]/dark.xml"));
+}
+
+TEST_F(PluginCoreProgramsTest, AProgramChangeToAnUnassignedNumberChangesNothing)
+{
+    MidiProgramTable table;
+    table.set(1, {"Subtle Doubler", "[Fact]/1"});
+    core->getPresetManagerModel()->setMidiProgramTable(table);
+    core->notifyLoaderThread();
+    set(kMix, 0.77f);
+    UndoStep step;
+    step.addExposedChange(kMix, 0.5f, 0.77f);
+    core->addStep(step, false);
+
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::programChange(1, 9), 0);
+    block(midi);
+    const auto until = juce::Time::getMillisecondCounter() + 300;
+    while (juce::Time::getMillisecondCounter() < until)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_FLOAT_EQ(value(kMix), 0.77f);
+    EXPECT_TRUE(core->canUndo());
+    EXPECT_TRUE(core->getModifiedFlag()->isSet());
+}
+
 } // namespace
 } // namespace velmora
