@@ -62,7 +62,7 @@ public:
     };
 
     explicit PresetManagerModel(Services services);
-    ~PresetManagerModel();
+    ~PresetManagerModel() override;
 
     PresetAttributes& getPresetAttributes() noexcept { return attributes_; }
     MidiProgramTable getMidiProgramTable() const;
