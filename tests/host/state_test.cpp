@@ -52,6 +52,8 @@ TEST_P(StateOnStereoTargets, RestoresEveryParameterValueInASecondInstance)
         ASSERT_TRUE(restored.has_value()) << name << " was not reported";
         EXPECT_NEAR(*restored, value, 1e-5) << name;
     }
+    // The restored program is saved exactly as it came.
+    EXPECT_EQ(second->saveState(), state);
 }
 
 const auto label = [](const testing::TestParamInfo<Target>& info) { return info.param.label(); };
