@@ -291,5 +291,25 @@ TEST_F(PluginCoreProgramsTest, AProgramChangeToAnUnassignedNumberChangesNothing)
     EXPECT_TRUE(core->getModifiedFlag()->isSet());
 }
 
+TEST_F(PluginCoreProgramsTest, AProcessorDeletedInMidLoadLeavesNothingToRunAfterIt)
+{
+    MidiProgramTable table;
+    table.set(2, {"Tight Double", "[Fact]/2"});
+    core->getPresetManagerModel()->setMidiProgramTable(table);
+    core->notifyLoaderThread();
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::programChange(1, 2), 0);
+    block(midi);
+    // A state restore posts its closing of the popups too.
+    juce::MemoryBlock state;
+    core->getStateInformation(state);
+    core->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    core.reset();
+    // Whatever was posted finds the processor gone (a sanitizer build sees any use after it).
+    const auto until = juce::Time::getMillisecondCounter() + 100;
+    while (juce::Time::getMillisecondCounter() < until)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+}
+
 } // namespace
 } // namespace velmora
