@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace velmora::test
@@ -16,9 +17,8 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
-        : root_(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                    .getNonexistentChildFile("velmora-home", "", false)),
-          savedHome_(read("HOME")), savedConfigHome_(read("XDG_CONFIG_HOME"))
+        : root_(makeUniqueFolder()), savedHome_(read("HOME")),
+          savedConfigHome_(read("XDG_CONFIG_HOME"))
     {
         home().createDirectory();
         config().createDirectory();
@@ -35,6 +35,18 @@ public:
     }
 
     TemporaryHome(const TemporaryHome&) = delete;
+
+    /// A new folder of its own, made in one step: tests that run side by side never share one.
+    static juce::File makeUniqueFolder()
+    {
+        std::string pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getChildFile("velmora-home-XXXXXX")
+                                  .getFullPathName()
+                                  .toStdString();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no temporary folder could be made");
+        return juce::File(pattern);
+    }
     TemporaryHome& operator=(const TemporaryHome&) = delete;
 
     /// A folder beside home and config for anything else the test needs.

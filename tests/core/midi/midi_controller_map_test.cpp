@@ -2,6 +2,7 @@
 // and the "_CC" keys of the settings file.
 #include "core/midi/midi_controller_map.h"
 #include "core/midi/midi_mod_matrix_butler.h"
+#include "tests/support/temporary_home.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -202,7 +203,7 @@ TEST(MidiControllerMapThreadTest, AnAudioThreadSeesWholeTablesInPublishingOrder)
 class ControllerSettingsTest : public MidiControllerMapTest
 {
 public:
-    ControllerSettingsTest() { EXPECT_TRUE(folder.createDirectory()); }
+    ControllerSettingsTest() { EXPECT_TRUE(folder.isDirectory()); }
     ~ControllerSettingsTest() override { folder.deleteRecursively(); }
 
 protected:
@@ -213,8 +214,7 @@ protected:
         return std::make_unique<juce::PropertiesFile>(folder.getChildFile("Velmora.xml"), options);
     }
 
-    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                  .getNonexistentChildFile("controller_settings", "");
+    const juce::File folder = test::TemporaryHome::makeUniqueFolder();
     const juce::StringArray names{"Highpass", "Lowpass", "Voices", "Detune", "Stereo", "Mix"};
 };
 
