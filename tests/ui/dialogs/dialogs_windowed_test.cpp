@@ -1,0 +1,254 @@
+// The dialogs and alerts in real windows, answered through their own buttons and keys. They
+// need a display with a window manager (scripts/with-display) and skip without one.
+
+#include "tests/support/temporary_home.h"
+#include "tests/ui/dialogs/dialog_test_support.h"
+#include "ui/dialogs/generic_name_dialog.h"
+#include "ui/dialogs/new_folder_dialog.h"
+#include "ui/views/focus_aware_views.h"
+#include "ui/views/paint_me_later.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+
+using test::AlertRecord;
+using test::RecordingAlertCallback;
+using test::RecordingDialogCallback;
+
+class WindowedDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().isHeadless())
+            GTEST_SKIP() << "no display: run under scripts/with-display";
+    }
+
+    void TearDown() override
+    {
+        // Whatever a failed test left open is closed here, before JUCE shuts down.
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
+            modal->exitModalState(0);
+            test::pumpPending();
+        }
+    }
+
+    static juce::Component* modal() { return juce::Component::getCurrentlyModalComponent(); }
+
+    template <typename Type> static Type* waitForModal()
+    {
+        Type* found = nullptr;
+        test::pumpUntil([&found] { return (found = dynamic_cast<Type*>(modal())) != nullptr; });
+        return found;
+    }
+
+    static void click(juce::Component& window, const juce::String& text)
+    {
+        juce::TextButton* found = nullptr;
+        for (auto* child : window.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*>(child);
+                button != nullptr && button->getButtonText() == text)
+                found = button;
+        ASSERT_NE(found, nullptr) << text;
+        found->triggerClick();
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+
+TEST_F(WindowedDialogs, AlertsAnswerOneForTheirFirstButtonAndZeroOtherwise)
+{
+    juce::Component owner;
+    const struct
+    {
+        bool yesNo;
+        const char* button;
+        int expected;
+    } cases[] = {{false, "OK", 1}, {true, "Yes", 1}, {true, "No", 0}};
+    for (const auto& c : cases)
+    {
+        AlertRecord record;
+        auto callback = std::make_unique<RecordingAlertCallback>(record);
+        if (c.yesNo)
+            showYesNoAlert(kQuestionIcon, "Replace it?", std::move(callback), &owner);
+        else
+            showOkAlert(kWarningIcon, "Saved.", std::move(callback));
+        auto* alert = waitForModal<juce::AlertWindow>();
+        ASSERT_NE(alert, nullptr) << c.button;
+        EXPECT_EQ(alert->getName(), "Velmora");
+        click(*alert, c.button);
+        ASSERT_TRUE(test::pumpUntil([&record] { return record.deleted; })) << c.button;
+        EXPECT_EQ(record.result, c.expected) << c.button;
+    }
+
+    // Escape dismisses an "OK" alert.
+    AlertRecord escaped;
+    showOkAlert(kWarningIcon, "Saved.", std::make_unique<RecordingAlertCallback>(escaped));
+    auto* alert = waitForModal<juce::AlertWindow>();
+    ASSERT_NE(alert, nullptr);
+    static_cast<juce::Component*>(alert)->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    ASSERT_TRUE(test::pumpUntil([&escaped] { return escaped.deleted; }));
+    EXPECT_EQ(escaped.result, 0);
+}
+
+TEST_F(WindowedDialogs, ANameDialogClosesWithOkCancelEscapeOrItsCloseButton)
+{
+    enum class Close
+    {
+        ok,
+        returnKey,
+        cancel,
+        escape,
+        closeButton
+    };
+    for (const auto& [how, expected] : {std::pair{Close::ok, true},
+                                        {Close::returnKey, true},
+                                        {Close::cancel, false},
+                                        {Close::escape, false},
+                                        {Close::closeButton, false}})
+    {
+        auto callback = std::make_shared<RecordingDialogCallback>();
+        auto dialog = GenericNameDialog::create("Pads", nullptr);
+        const juce::Component::SafePointer<GenericNameDialog> name(dialog.get());
+        showModalDialog("Rename", std::move(dialog), callback, juce::Colour(kDialogBackground),
+                        true, kCloseButtonOnly, 1.5);
+        auto* window = waitForModal<VEXModalDialogWindow>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(name.getComponent(), nullptr);
+        EXPECT_EQ(window->getContentComponent()->getWidth(), 510);
+        const juce::Component::SafePointer<juce::Component> shown(window);
+
+        auto& editor = name->getTextEditor();
+        switch (how)
+        {
+        case Close::ok:
+            name->getOkButton().triggerClick();
+            break;
+        case Close::returnKey:
+            editor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+            break;
+        case Close::cancel:
+            name->getCancelButton().triggerClick();
+            break;
+        case Close::escape:
+            editor.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+            break;
+        case Close::closeButton:
+            window->closeButtonPressed();
+            break;
+        }
+        ASSERT_TRUE(test::pumpUntil([&shown] { return shown == nullptr; }))
+            << "the window is deleted once dismissed";
+        EXPECT_EQ(callback->calls, 1);
+        EXPECT_EQ(callback->ok, expected);
+    }
+}
+
+TEST_F(WindowedDialogs, TheNewFolderDialogRefusesThenCreatesTheFolder)
+{
+    const test::TemporaryHome home;
+    const juce::File parent = home.scratch();
+    juce::Array<juce::File> created;
+    juce::Component browser;
+    showNewFolderDialog(parent.getFullPathName(), &browser, 1.0,
+                        [&created](const juce::File& folder) { created.add(folder); });
+    auto* window = waitForModal<VEXModalDialogWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "New Folder Name");
+    auto* name =
+        dynamic_cast<GenericNameDialog*>(window->getContentComponent()->getChildComponent(0));
+    ASSERT_NE(name, nullptr);
+
+    // A hidden folder's name is refused in an alert (its text is checked without a display);
+    // the dialog stays open with the user's text.
+    name->getTextEditor().setText(".cache");
+    name->getOkButton().triggerClick();
+    auto* refusal = waitForModal<juce::AlertWindow>();
+    ASSERT_NE(refusal, nullptr);
+    click(*refusal, "OK");
+    ASSERT_EQ(waitForModal<VEXModalDialogWindow>(), window);
+    EXPECT_EQ(name->getTextEditor().getText(), ".cache");
+
+    name->getTextEditor().setText(" Strings ");
+    name->getOkButton().triggerClick();
+    ASSERT_TRUE(test::pumpUntil([&created] { return created.size() == 1; }));
+    EXPECT_EQ(created[0], parent.getChildFile("Strings"));
+    EXPECT_TRUE(created[0].isDirectory());
+}
+
+class EmptyModel final : public juce::ListBoxModel
+{
+public:
+    int getNumRows() override { return 3; }
+    void paintListBoxItem(int, juce::Graphics&, int, int, bool) override {}
+};
+
+TEST_F(WindowedDialogs, AListFollowsTheKeyboardFocusInAndOut)
+{
+    EmptyModel model;
+    juce::Component window;
+    vex::ListBox list("Programs", &model);
+    juce::TextEditor other;
+    window.setBounds(0, 0, 200, 200);
+    list.setBounds(0, 0, 200, 100);
+    other.setBounds(0, 100, 200, 30);
+    window.addAndMakeVisible(list);
+    window.addAndMakeVisible(other);
+    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible(true);
+    window.toFront(true);
+    ASSERT_TRUE(test::pumpUntil([&window] { return window.getPeer()->isFocused(); }));
+
+    list.grabKeyboardFocus();
+    test::pumpUntil([&list] { return list.isFocused(); });
+    EXPECT_TRUE(list.isFocused());
+    other.grabKeyboardFocus();
+    test::pumpUntil([&list] { return !list.isFocused(); });
+    EXPECT_FALSE(list.isFocused());
+}
+
+class CountingPanel final : public juce::Component
+{
+public:
+    void paint(juce::Graphics& g) override
+    {
+        ++paints;
+        g.fillAll(juce::Colours::black);
+    }
+
+    int paints = 0;
+};
+
+TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAndStops)
+{
+    CountingPanel panel;
+    panel.setBounds(0, 0, 100, 100);
+    panel.addToDesktop(0);
+    panel.setVisible(true);
+    ASSERT_TRUE(test::pumpUntil([&panel] { return panel.paints > 0; }));
+    test::pumpPending();
+
+    const int before = panel.paints;
+    PaintMeLater later(&panel);
+    for (int i = 0; i < 3; ++i)
+        later.startTimer(PaintMeLater::kResizeDelayMs);
+    EXPECT_EQ(panel.paints, before);
+    ASSERT_TRUE(test::pumpUntil([&panel, before] { return panel.paints > before; }));
+    EXPECT_EQ(panel.paints, before + 1);
+    EXPECT_FALSE(later.isTimerRunning()) << "no further repaint is due";
+
+    // A component deleted before the timer fires is left alone.
+    auto gone = std::make_unique<juce::Component>();
+    PaintMeLater orphan(gone.get());
+    orphan.startTimer(1);
+    gone.reset();
+    ASSERT_TRUE(test::pumpUntil([&orphan] { return !orphan.isTimerRunning(); }));
+}
+
+} // namespace
+} // namespace velmora

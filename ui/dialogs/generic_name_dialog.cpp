@@ -1,0 +1,110 @@
+#include "ui/dialogs/generic_name_dialog.h"
+
+#include "ui/dialogs/modal_dialog.h"
+#include "ui/resources/font_holder.h"
+
+namespace velmora
+{
+namespace
+{
+
+// A missing font file leaves JUCE's default font rather than an exception in a dialog.
+juce::Font fontOr(juce::Font (FontHolder::*face)())
+{
+    try
+    {
+        return (FontHolder::getInstance()->*face)();
+    }
+    catch (const std::exception&)
+    {
+        return juce::Font(FontHolder::kHeight);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<GenericNameDialog> GenericNameDialog::create(const juce::String& initialName,
+                                                             std::unique_ptr<Validator> validator,
+                                                             const juce::String& label)
+{
+    return std::make_unique<GenericNameDialog>(initialName, std::move(validator), label);
+}
+
+GenericNameDialog::GenericNameDialog(const juce::String& initialName,
+                                     std::unique_ptr<Validator> validator,
+                                     const juce::String& label)
+    : name_(initialName), validator_(std::move(validator)), label_(label),
+      labelFont_(fontOr(&FontHolder::getSemibold))
+{
+    addAndMakeVisible(editor_);
+    editor_.setFont(fontOr(&FontHolder::getRegular));
+    editor_.setSelectAllWhenFocused(true);
+    editor_.setText(initialName);
+    for (auto* button : {&ok_, &cancel_})
+    {
+        addAndMakeVisible(*button);
+        button->addListener(this);
+        button->setWantsKeyboardFocus(true);
+    }
+    ok_.grabKeyboardFocus();
+    editor_.addListener(this);
+    setSize(kWidth, kHeight);
+}
+
+GenericNameDialog::~GenericNameDialog() = default;
+
+void GenericNameDialog::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xff484848));
+    g.setColour(juce::Colours::white);
+    g.setFont(labelFont_);
+    g.drawText(label_, juce::Rectangle<int>(10, 10, getWidth() - 20, 30),
+               juce::Justification::topLeft, false);
+}
+
+void GenericNameDialog::resized()
+{
+    editor_.setBounds(10, 26, getWidth() - 20, 22);
+    ok_.setBounds(getWidth() - 119, getHeight() - 30, 52, 23);
+    cancel_.setBounds(getWidth() - 62, getHeight() - 30, 52, 23);
+}
+
+void GenericNameDialog::accept()
+{
+    name_ = editor_.getText().trim();
+    if (validator_ != nullptr)
+        validator_->validate(this, name_, *this);
+    else
+        confirm();
+}
+
+void GenericNameDialog::confirm()
+{
+    close(1);
+}
+
+void GenericNameDialog::close(int result)
+{
+    if (auto* window = findAncestorDialogWindow(this))
+        window->exitModalState(result);
+}
+
+void GenericNameDialog::buttonClicked(juce::Button* button)
+{
+    if (button == &ok_)
+        accept();
+    else if (button == &cancel_)
+        close(0);
+}
+
+void GenericNameDialog::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    accept();
+}
+
+void GenericNameDialog::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    close(0);
+}
+
+} // namespace velmora
