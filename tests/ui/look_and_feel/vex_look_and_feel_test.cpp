@@ -94,11 +94,18 @@ TEST_F(LookAndFeelTest, TheSingletonSetsThePaletteAndTheProductsFonts)
     EXPECT_EQ(menu.getTypefacePtr()->getStyle(), "Semibold");
     EXPECT_EQ(menu.getHeight(), 13.5f);
 
-    // The packages carry no drop arrow: a combo box draws without it.
+    // The packages' drop arrow is drawn at the combo box's right end, on its background.
     juce::ComboBox box;
     box.setLookAndFeel(lnf);
     box.setBounds(0, 0, 80, 20);
-    EXPECT_EQ(argb(snapshot(box), 72, 10), juce::Colour(0xfffafafa).darker(0.1f).getARGB());
+    const juce::Image drawn = snapshot(box);
+    const auto background = juce::Colour(0xfffafafa).darker(0.1f).getARGB();
+    EXPECT_EQ(argb(drawn, 40, 10), background);
+    int arrow = 0;
+    for (int x = 60; x < 80; ++x)
+        for (int y = 0; y < 20; ++y)
+            arrow += argb(drawn, x, y) != background ? 1 : 0;
+    EXPECT_GT(arrow, 0);
     box.setLookAndFeel(nullptr);
 }
 
