@@ -71,29 +71,36 @@ juce::MemoryBlock fxFile(bool bank, const juce::MemoryBlock& chunk)
     return out.getMemoryBlock();
 }
 
-/// The saved LV2 state with its state string replaced by `block`, as JUCE encodes it.
-std::string withStateBlock(std::string saved, const juce::MemoryBlock& block)
+/// Where the base64 text of the state string lies in a saved LV2 state: the first character
+/// after its opening quote and its length; none when the state has no state string.
+std::optional<std::pair<std::size_t, std::size_t>> stateStringText(const std::string& saved)
 {
     const std::string key = ":StateString>";
     const auto at = saved.find(key);
     const auto open = at == std::string::npos ? at : saved.find('"', at + key.size());
     const auto close = open == std::string::npos ? open : saved.find('"', open + 1);
     if (close == std::string::npos)
+        return std::nullopt;
+    return std::pair{open + 1, close - open - 1};
+}
+
+/// The saved LV2 state with its state string replaced by `block`, as JUCE encodes it.
+std::string withStateBlock(std::string saved, const juce::MemoryBlock& block)
+{
+    const auto text = stateStringText(saved);
+    if (!text)
         return {};
-    return saved.replace(open + 1, close - open - 1, block.toBase64Encoding().toStdString());
+    return saved.replace(text->first, text->second, block.toBase64Encoding().toStdString());
 }
 
 /// The "Mix" of the program in the plug-in's saved state.
 std::optional<float> savedMix(HostedPlugin& plugin)
 {
     const std::string saved = plugin.saveState();
-    const std::string key = ":StateString>";
-    const auto at = saved.find(key);
-    const auto open = at == std::string::npos ? at : saved.find('"', at + key.size());
-    const auto close = open == std::string::npos ? open : saved.find('"', open + 1);
+    const auto text = stateStringText(saved);
     juce::MemoryBlock block;
-    if (close == std::string::npos ||
-        !block.fromBase64Encoding(saved.substr(open + 1, close - open - 1)) || block.getSize() < 9)
+    if (!text || !block.fromBase64Encoding(saved.substr(text->first, text->second)) ||
+        block.getSize() < 9)
         return std::nullopt;
     const auto document = juce::XmlDocument::parse(juce::String::fromUTF8(
         static_cast<const char*>(block.getData()) + 8, static_cast<int>(block.getSize()) - 9));
