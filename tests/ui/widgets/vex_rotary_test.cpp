@@ -36,9 +36,11 @@ public:
 
 class RotaryTest : public ::testing::Test
 {
+public:
+    ~RotaryTest() override { rig.core.removeListener(&gestures); }
+
 protected:
     RotaryTest() { rig.core.addListener(&gestures); }
-    ~RotaryTest() override { rig.core.removeListener(&gestures); }
 
     std::unique_ptr<VEXRotary> rotary(int parameter)
     {

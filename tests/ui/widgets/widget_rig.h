@@ -67,8 +67,7 @@ public:
         auto* typed = dynamic_cast<W*>(made.get());
         if (typed == nullptr)
             return nullptr;
-        made.release();
-        return std::unique_ptr<W>(typed);
+        return std::unique_ptr<W>(static_cast<W*>(made.release()));
     }
 
     /// An outside change of a parameter: the processor takes it and the widgets hear of it
