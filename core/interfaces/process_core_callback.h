@@ -32,7 +32,8 @@ public:
     virtual CachedXmlDocument* getFactoryBank() = 0;
     /// The per-user settings; null when there is no settings file.
     virtual juce::PropertySet* getSettings() = 0;
-    /// The share of the block's time that the engine used, 0..1 and more when it overran.
+    /// The share of the block's time that the engine used, in per cent: 100 and more when it
+    /// overran.
     virtual float getCpuLoad() const = 0;
     virtual int getActiveVoiceCount() const = 0;
     virtual MidiControllerMap* getMidiControllerMap() = 0;

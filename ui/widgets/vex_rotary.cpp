@@ -1,0 +1,365 @@
+#include "ui/widgets/vex_rotary.h"
+
+#include "core/interfaces/get_parameter_value.h"
+#include "core/interfaces/parameter_changer.h"
+#include "core/interfaces/undo_handler.h"
+#include "core/midi/midi_control_config.h"
+#include "ui/resources/font_holder.h"
+#include "ui/resources/image_resource_holder.h"
+#include "ui/skin/skin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace velmora
+{
+namespace
+{
+
+constexpr int kDisarmDistance = 3;
+constexpr float kDragStep = 75.0f;
+constexpr float kFineDragSteppedStep = 5.0f;
+constexpr float kFineDragStep = 1.0f;
+constexpr float kWheelStep = 0.3f;
+constexpr float kFineWheelStep = 0.02f;
+
+/// A face of the product, or JUCE's default font when its file is missing.
+template <typename Getter> juce::Font productFont(Getter getter)
+{
+    try
+    {
+        return getter(*FontHolder::getInstance());
+    }
+    catch (const std::exception&)
+    {
+        return juce::Font(FontHolder::kHeight);
+    }
+}
+
+} // namespace
+
+VEXRotary::VEXRotary() : VEXRotary(*ImageResourceHolder::getInstance()) {}
+
+VEXRotary::VEXRotary(ImageResourceHolder& images) : knobImage_(images.get("plugin/rotary.png")) {}
+
+VEXRotary::~VEXRotary() = default;
+
+void VEXRotary::setNumSteps(int steps)
+{
+    stepped_ = true;
+    numSteps_ = std::max(steps, 2);
+    value_ = quantise(value_, true);
+    gesturePosition_ = value_;
+    repaint();
+}
+
+void VEXRotary::setSnapMode(int mode)
+{
+    snapMode_ = mode;
+}
+
+void VEXRotary::addSnapPoint(float point)
+{
+    snapPoints_.push_back(point);
+}
+
+void VEXRotary::setLabel(const juce::String& text)
+{
+    label_ = text;
+    repaint();
+}
+
+void VEXRotary::setLabelFont(const juce::Font& font)
+{
+    labelFont_ = font;
+    repaint();
+}
+
+void VEXRotary::setValueFont(const juce::Font& font)
+{
+    valueFont_ = font;
+    repaint();
+}
+
+juce::String VEXRotary::getValueText() const
+{
+    GetParameterValue* values = getParameterValues();
+    if (values == nullptr || getMainParameter() < 0)
+        return {};
+    return values->getDisplayText(getMainParameter());
+}
+
+int VEXRotary::getFrameIndex() const noexcept
+{
+    return std::clamp(static_cast<int>(value_ * static_cast<float>(kNumFrames - 1)), 0,
+                      kNumFrames - 1);
+}
+
+float VEXRotary::quantise(float value, bool ignoreSnapping) const
+{
+    if (stepped_)
+    {
+        const int step =
+            std::min(static_cast<int>(static_cast<float>(numSteps_) * value), numSteps_ - 1);
+        return static_cast<float>(step) / static_cast<float>(numSteps_ - 1);
+    }
+    if (ignoreSnapping || snapPoints_.empty())
+        return value;
+    if (snapMode_ == kSnapAlways)
+    {
+        const auto above = std::lower_bound(snapPoints_.begin(), snapPoints_.end(), value);
+        if (above == snapPoints_.begin())
+            return snapPoints_.front();
+        if (above == snapPoints_.end())
+            return snapPoints_.back();
+        const float lower = *std::prev(above);
+        // The lower point wins a tie.
+        return *above - value < value - lower ? *above : lower;
+    }
+    if (snapMode_ == kSnapNear)
+    {
+        for (const float point : snapPoints_)
+            if (point - snapThreshold_ <= value && value <= point + snapThreshold_)
+                return point;
+    }
+    return value;
+}
+
+void VEXRotary::applySkin(int, int)
+{
+    const juce::Point<int> size = skinRotarySize();
+    setPreferredSize(size.x, size.y);
+    knobSize_ = skinRotaryKnobSize();
+    knobOrigin_ = skinRotaryKnobOrigin();
+    frameSize_ = skinRotaryFrameSize();
+    labelBounds_ = skinRotaryLabelBounds();
+    labelColour_ = skinCaptionColour();
+    valueBounds_ = skinRotaryValueBounds();
+    valueColour_ = skinRotaryValueColour();
+    labelFont_ = productFont([](FontHolder& fonts) { return fonts.getSemibold(); });
+    valueFont_ = productFont([](FontHolder& fonts) { return fonts.getRegular(); });
+}
+
+void VEXRotary::refresh()
+{
+    const int index = getMainParameter();
+    GetParameterValue* values = getParameterValues();
+    if (index < 0 || values == nullptr)
+        return;
+    value_ = quantise(values->getValue(index), true);
+    gesturePosition_ = value_;
+    undo_.findOrAdd(index);
+    repaint();
+}
+
+void VEXRotary::exposedParameterChanged(int index, float value)
+{
+    if (index != getMainParameter())
+        return;
+    cancelTypedEntry();
+    const float shown = quantise(value, true);
+    // Outside a gesture the next wheel step or fine drag must start from what is shown, not
+    // from where the last gesture left off.
+    if (!gestureOpen_)
+        gesturePosition_ = shown;
+    if (shown != value_)
+    {
+        value_ = shown;
+        repaint();
+    }
+}
+
+void VEXRotary::mouseMove(const juce::MouseEvent& e)
+{
+    const bool overText = !valueBounds_.isEmpty() && valueBounds_.contains(e.getPosition());
+    setMouseCursor(overText ? juce::MouseCursor::IBeamCursor : juce::MouseCursor::NormalCursor);
+}
+
+void VEXRotary::mouseDown(const juce::MouseEvent& e)
+{
+    if (takenByMidiLearn())
+        return;
+    cancelTypedEntry();
+    const bool toDefault = e.mods.isCtrlDown() || e.mods.isAltDown();
+    clickArmed_ = !toDefault && valueBounds_.contains(e.getPosition());
+    dragging_ = !toDefault && !clickArmed_;
+
+    gesturePosition_ = value_;
+    beginGesture();
+    lastScreenY_ = e.getScreenY();
+
+    if (toDefault && getParameterValues() != nullptr && getMainParameter() >= 0)
+    {
+        value_ = getParameterValues()->getDefaultValue(getMainParameter());
+        repaint();
+        recordValue();
+        if (ParameterChanger* changer = getParameterChanger())
+            changer->setParameterNotifyingHost(getMainParameter(), value_);
+    }
+}
+
+void VEXRotary::mouseDrag(const juce::MouseEvent& e)
+{
+    if (isLearning())
+        return;
+    if (clickArmed_ && e.getDistanceFromDragStart() >= kDisarmDistance)
+        clickArmed_ = false;
+    if (!dragging_)
+        return;
+
+    const bool fine = e.mods.isShiftDown();
+    const float multiplier =
+        sensitivity_ *
+        (fine ? (usesGesturePosition() ? kFineDragSteppedStep : kFineDragStep) : kDragStep);
+    const int screenY = e.getScreenY();
+    // Moving up raises the value.
+    const float delta = static_cast<float>(lastScreenY_ - screenY) * multiplier;
+    lastScreenY_ = screenY;
+
+    const float base = usesGesturePosition() ? gesturePosition_ : value_;
+    gesturePosition_ = std::clamp(base + delta, 0.0f, 1.0f);
+    value_ = quantise(gesturePosition_, fine);
+    if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
+        changer->setParameterNotifyingHost(getMainParameter(), value_);
+    recordValue();
+    repaint();
+}
+
+void VEXRotary::mouseUp(const juce::MouseEvent& e)
+{
+    if (isLearning())
+        return;
+    dragging_ = false;
+    const bool click = clickArmed_ && valueBounds_.contains(e.getPosition());
+    clickArmed_ = false;
+    if (click && openTypedEntry())
+        return;
+    endGesture(false);
+}
+
+void VEXRotary::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (takenByMidiLearn())
+        return;
+    cancelTypedEntry();
+    // A wheel step outside a drag is a gesture of its own; a run of them merges into one undo
+    // step.
+    const bool ownGesture = !dragging_ && getParameterChanger() != nullptr;
+    if (ownGesture)
+        beginGesture();
+
+    const bool fine = e.mods.isShiftDown();
+    // With shift some systems turn the wheel into a horizontal one and others leave it
+    // vertical: whichever axis moved counts.
+    const float fineDelta = wheel.deltaX != 0.0f ? wheel.deltaX : wheel.deltaY;
+    const float delta = fine ? fineDelta * kFineWheelStep : wheel.deltaY * kWheelStep;
+    const float base = usesGesturePosition() ? gesturePosition_ : value_;
+    gesturePosition_ = std::clamp(base + delta, 0.0f, 1.0f);
+    value_ = quantise(gesturePosition_, fine);
+    repaint();
+    if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
+        changer->setParameterNotifyingHost(getMainParameter(), value_);
+
+    if (ownGesture)
+    {
+        recordValue();
+        endGesture(true);
+    }
+}
+
+void VEXRotary::paint(juce::Graphics& g)
+{
+    paintControl(g);
+    if (isLearning())
+    {
+        const MidiControlId controller =
+            getMidiControlConfig()->getControllerForParameter(getMainParameter());
+        paintMidiAssignment(g, controller.id != MidiControlId::kNone, controller.id);
+    }
+    else
+    {
+        paintOverlayText(g, getValueText());
+    }
+}
+
+void VEXRotary::paintControl(juce::Graphics& g)
+{
+    if (knobImage_ != nullptr && knobImage_->isValid())
+        g.drawImage(*knobImage_, knobOrigin_.x, knobOrigin_.y, knobSize_.x, knobSize_.y,
+                    getFrameIndex() * frameSize_.x, 0, frameSize_.x, frameSize_.y);
+    paintLabel(g);
+}
+
+void VEXRotary::paintOverlayText(juce::Graphics& g, const juce::String& text)
+{
+    g.setColour(valueColour_);
+    g.setFont(valueFont_);
+    g.drawText(text, valueBounds_, juce::Justification::centred, true);
+}
+
+void VEXRotary::paintMidiAssignment(juce::Graphics& g, bool assigned, int controllerNumber)
+{
+    paintOverlayText(g, assigned ? juce::String(controllerNumber) : juce::String("-"));
+}
+
+void VEXRotary::paintLabel(juce::Graphics& g)
+{
+    if (label_.isEmpty())
+        return;
+    g.setColour(labelColour_);
+    g.setFont(labelFont_);
+    g.drawText(label_, labelBounds_, juce::Justification::centred, true);
+}
+
+bool VEXRotary::openTypedEntry()
+{
+    return false;
+}
+
+void VEXRotary::cancelTypedEntry() {}
+
+bool VEXRotary::isLearning() const
+{
+    const MidiControlConfig* config = getMidiControlConfig();
+    return config != nullptr && config->isLearning();
+}
+
+bool VEXRotary::takenByMidiLearn()
+{
+    if (!isLearning())
+        return false;
+    getMidiControlConfig()->learnParameter(getMainParameter());
+    return true;
+}
+
+void VEXRotary::recordValue()
+{
+    if (getMainParameter() >= 0)
+        undo_.findOrAdd(getMainParameter()).newValue = value_;
+}
+
+void VEXRotary::beginGesture()
+{
+    recordValue();
+    userGestureStarted();
+    undo_.reset();
+    if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
+        changer->beginParameterChangeGesture(getMainParameter());
+    gestureOpen_ = true;
+}
+
+void VEXRotary::endGesture(bool mergeUndo)
+{
+    if (!gestureOpen_)
+        return;
+    gestureOpen_ = false;
+    if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
+        changer->endParameterChangeGesture(getMainParameter());
+    recordValue();
+    userValueChanged();
+    if (UndoHandler* undo = getUndoHandler(); undo != nullptr)
+        undo->addStep(undo_.commit(), mergeUndo);
+}
+
+} // namespace velmora
