@@ -1,5 +1,10 @@
 #include "ui/widgets/widget_types.h"
 
+#include "ui/widgets/command_button.h"
+#include "ui/widgets/image_panel.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/vex_button.h"
+
 namespace velmora
 {
 
@@ -8,6 +13,21 @@ WidgetCreatorMap makeWidgetCreators()
     WidgetCreatorMap creators;
     // Each widget type enters its creator here, under its id in `widgettype`, as
     // `creators.emplace(widgettype::kX, [] { return std::make_unique<X>(); });`.
+    creators.emplace(widgettype::kBlockColourWidget,
+                     [] { return std::make_unique<BlockColourWidget>(); });
+    creators.emplace(widgettype::kButton, [] { return std::make_unique<VEXButton>(); });
+    creators.emplace(widgettype::kCommandButton, [] { return std::make_unique<CommandButton>(); });
+    creators.emplace(widgettype::kBigLabel, [] { return std::make_unique<BigLabel>(); });
+    creators.emplace(widgettype::kPartsetOpen, [] { return std::make_unique<PartsetOpen>(); });
+    creators.emplace(widgettype::kPartsetSave, [] { return std::make_unique<PartsetSave>(); });
+    creators.emplace(widgettype::kUndoRedoButton,
+                     [] { return std::make_unique<UndoRedoButton>(); });
+    creators.emplace(widgettype::kMetroTextLabel,
+                     [] { return std::make_unique<MetroTextLabel>(); });
+    creators.emplace(widgettype::kImagePanel, [] { return std::make_unique<ImagePanel>(); });
+    creators.emplace(widgettype::kScaledImagePanel,
+                     [] { return std::make_unique<ScaledImagePanel>(); });
+    creators.emplace(widgettype::kSvgButton, [] { return std::make_unique<SVGButton>(); });
     return creators;
 }
 
