@@ -257,7 +257,9 @@ void SVGButton::paintControl(juce::Graphics& g)
             const float scale = std::min(static_cast<float>(getWidth()) / bounds.getWidth(),
                                          static_cast<float>(getHeight()) / bounds.getHeight());
             if (scale > 0.0f)
-                drawable->draw(g, 1.0f, juce::AffineTransform::scale(scale));
+                drawable->draw(g, 1.0f,
+                               juce::AffineTransform::translation(-bounds.getX(), -bounds.getY())
+                                   .scaled(scale));
         }
     }
     paintCaption(g);

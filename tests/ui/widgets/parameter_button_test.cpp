@@ -201,12 +201,12 @@ TEST_F(ParameterButtonTest, AnSvgButtonScalesItsDrawableForItsState)
     std::unique_ptr<SVGButton> svg(rig.create<SVGButton>(widgettype::kSvgButton, 2, {kParameter}));
     ASSERT_NE(svg, nullptr);
     EXPECT_EQ(svg->getBounds(), juce::Rectangle<int>(0, 0, 23, 23));
-    // A 46-unit square, drawn at half its size, fills the button.
+    // A 46-unit square, drawn at half its size from its own corner, fills the button.
     const auto square = [](juce::Colour colour)
     {
         auto drawable = std::make_unique<juce::DrawablePath>();
         juce::Path path;
-        path.addRectangle(0.0f, 0.0f, 46.0f, 46.0f);
+        path.addRectangle(30.0f, 30.0f, 46.0f, 46.0f);
         drawable->setPath(path);
         drawable->setFill(colour);
         return drawable;
@@ -215,6 +215,7 @@ TEST_F(ParameterButtonTest, AnSvgButtonScalesItsDrawableForItsState)
     svg->setDrawable(SVGButton::Look::off, square(juce::Colours::red));
     svg->setDrawable(SVGButton::Look::on, square(juce::Colours::blue));
     EXPECT_EQ(test::WidgetRig::snapshot(*svg).getPixelAt(20, 20), juce::Colours::red);
+    EXPECT_EQ(test::WidgetRig::snapshot(*svg).getPixelAt(2, 2), juce::Colours::red);
 
     click(*svg);
     EXPECT_EQ(test::WidgetRig::snapshot(*svg).getPixelAt(20, 20), juce::Colours::blue);
