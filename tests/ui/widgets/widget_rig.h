@@ -38,6 +38,23 @@ private:
     ParameterChangeForwarder& forwarder_;
 };
 
+/// Commands as the editor receives them: logged, then handed to the processor as the editor
+/// does with the ones it does not handle itself.
+class CommandLog final : public UICommandHandler
+{
+public:
+    explicit CommandLog(UICommandHandler& next) : next_(next) {}
+    bool handleCommand(int commandId, int arg) override
+    {
+        sent.emplace_back(commandId, arg);
+        return next_.handleCommand(commandId, arg);
+    }
+    std::vector<std::pair<int, int>> sent;
+
+private:
+    UICommandHandler& next_;
+};
+
 class WidgetRig
 {
 public:
@@ -51,7 +68,7 @@ public:
                                                   .forwarder = &forwarder,
                                                   .parameterChanger = &core,
                                                   .parameterValues = &core,
-                                                  .commandHandler = &core,
+                                                  .commandHandler = &commands,
                                                   .processCoreCallback = &core,
                                                   .undoHandler = &core,
                                                   .actionHandler = &core,
@@ -68,6 +85,19 @@ public:
         if (typed == nullptr)
             return nullptr;
         return std::unique_ptr<W>(static_cast<W*>(made.release()));
+    }
+
+    /// A new widget of the type on the rig's panel, shown as on the editor's (a hidden
+    /// component's repaint leaves its buffered image as it was); null when it was not made.
+    template <typename W>
+    W* create(int typeId, int widgetId, const std::vector<int>& parameters = {}, int width = 0,
+              int height = 0)
+    {
+        Widget* widget =
+            factory.createWidget(0, typeId, widgetId, parameters, 0, 0, width, height, true);
+        if (widget != nullptr)
+            widget->setVisible(true);
+        return dynamic_cast<W*>(widget);
     }
 
     /// An outside change of a parameter: the processor takes it and the widgets hear of it
@@ -111,6 +141,18 @@ public:
                 at != pressedAt};
     }
 
+    /// A click-like event at `position`: pressed where it is.
+    static juce::MouseEvent mouseAt(juce::Component& target, juce::Point<float> position,
+                                    juce::ModifierKeys mods = {})
+    {
+        return mouse(target, position, position, mods);
+    }
+
+    static juce::Image snapshot(juce::Component& component)
+    {
+        return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+    }
+
     static juce::MouseWheelDetails wheel(float deltaX, float deltaY)
     {
         juce::MouseWheelDetails details{};
@@ -124,6 +166,7 @@ public:
     PluginCore core;
     juce::Component owner;
     ParameterChangeForwarder forwarder;
+    CommandLog commands{core};
     WidgetFactory factory;
     ForwardingListener listener{forwarder};
     ParameterChangePoller poller{listener, core};
