@@ -59,12 +59,13 @@ void PluginCore::CountingAlerts::showWarning(const juce::String& message)
     sink_->showWarning(message);
 }
 
-PluginCore::PluginCore(std::unique_ptr<AlertSink> alerts)
+PluginCore::PluginCore(std::unique_ptr<AlertSink> alerts, EditorMaker makeEditor)
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      lifeline_(std::make_shared<Lifeline>()), alerts_(std::move(alerts)),
-      settings_(createSettingsFile()), fileSystem_(settings::getLibraryRoot(settings_.get())),
+      makeEditor_(std::move(makeEditor)), lifeline_(std::make_shared<Lifeline>()),
+      alerts_(std::move(alerts)), settings_(createSettingsFile()),
+      fileSystem_(settings::getLibraryRoot(settings_.get())),
       partsetRegistry_(DeletedPartsetSettings{
           [this](const juce::String& kind)
           { return settings::getDeletedFactoryPartsets(settings_.get(), kind); },
@@ -712,12 +713,23 @@ bool PluginCore::handleCommand(int commandId, int arg)
 void PluginCore::closeEditorDialogs(int which, bool commit)
 {
     if (auto* editor = dynamic_cast<PopupDialogController*>(getActiveEditor()))
-        editor->closePopupDialogs(which, commit);
+        editor->closePopups(which, commit);
 }
 
 void PluginCore::setMidiLearnActive(bool on)
 {
+    const bool wasLearning = midiLearn_.isLearning();
     midiLearn_.setLearning(on);
+    if (wasLearning == on)
+        return;
+    if (auto* editor = dynamic_cast<EditorUpdates*>(getActiveEditor()))
+        editor->getControllerChangeSink().post(
+            {.id = 0, .kind = ControllerChangeRecord::repaintEditor});
+}
+
+juce::AudioProcessorEditor* PluginCore::createEditor()
+{
+    return makeEditor_ ? makeEditor_(*this) : nullptr;
 }
 
 // Actions and undo -----------------------------------------------------------------------------

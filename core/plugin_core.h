@@ -3,6 +3,7 @@
 #include "base/broadcasters/async_broadcaster.h"
 #include "core/interfaces/action_handler.h"
 #include "core/interfaces/alert_sink.h"
+#include "core/interfaces/editor_updates.h"
 #include "core/interfaces/get_module.h"
 #include "core/interfaces/get_parameter_value.h"
 #include "core/interfaces/midi_indicators.h"
@@ -37,6 +38,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -68,8 +70,13 @@ class PluginCore final : public juce::AudioProcessor,
                          private ControllerSink
 {
 public:
-    /// `alerts` shows the user's warnings; null logs them.
-    explicit PluginCore(std::unique_ptr<AlertSink> alerts = nullptr);
+    /// Makes the editor for a processor; the editor lives in a layer above this one.
+    using EditorMaker = std::function<juce::AudioProcessorEditor*(PluginCore&)>;
+
+    /// `alerts` shows the user's warnings; null logs them. Without `makeEditor` the processor
+    /// has no editor.
+    explicit PluginCore(std::unique_ptr<AlertSink> alerts = nullptr,
+                        EditorMaker makeEditor = nullptr);
     ~PluginCore() override;
 
     PluginCore(const PluginCore&) = delete;
@@ -89,8 +96,9 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /// A new editor from the maker given at construction; null without one.
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return static_cast<bool>(makeEditor_); }
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -284,6 +292,7 @@ private:
     };
 
     // In construction order; tear-down runs the other way.
+    EditorMaker makeEditor_;
     std::shared_ptr<Lifeline> lifeline_;
     CountingAlerts alerts_;
     HostTransport transport_; ///< holds the play-head snapshot

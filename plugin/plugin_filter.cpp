@@ -1,9 +1,12 @@
 #include "core/plugin_core.h"
+#include "editor/ui_editor.h"
 #include "plugin/window_alerts.h"
 
 /// Called by the format wrapper once per plug-in instance; the wrapper owns
-/// and deletes the result.
+/// and deletes the result, and the host's view owns the editors it asks for.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new velmora::PluginCore(std::make_unique<WindowAlerts>());
+    return new velmora::PluginCore(std::make_unique<WindowAlerts>(),
+                                   [](velmora::PluginCore& core) -> juce::AudioProcessorEditor*
+                                   { return new velmora::UIEditor(&core); });
 }

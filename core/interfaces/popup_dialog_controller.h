@@ -3,15 +3,17 @@
 namespace velmora
 {
 
-/// What the processor asks of an open editor: to close its popup dialogs (the preset manager,
-/// the partset browser), keeping what they did (`commit`) or not. Message thread.
+/// What the processor and the popups ask of an open editor: to close its popup dialogs (the
+/// preset manager, the partset browser), keeping what they did (`commit`) or restoring what was
+/// there when they opened. Message thread.
 class PopupDialogController
 {
 public:
     virtual ~PopupDialogController() = default;
-
-    /// `which` 0 closes every popup.
-    virtual void closePopupDialogs(int which, bool commit) = 0;
+    /// `which`: 0 every popup, 1 the preset manager, 2 the partset browser.
+    virtual void closePopups(int which, bool commit) = 0;
+    /// False while a modal component (a dialog, an alert, an open menu) is active.
+    virtual bool canShowPopup() = 0;
 };
 
 } // namespace velmora

@@ -4,7 +4,7 @@
 # whose xdpyinfo lets scripts/run see in its test that no X server answers.
 # shellcheck shell=bash disable=SC2034 # the arrays are read by the scripts that source this
 build_packages=(g++ cmake ninja-build pkg-config juce-modules-source libpng-dev libjpeg-dev fonts-lato)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev lv2-dev liblilv-dev x11-utils)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev lv2-dev liblilv-dev x11-utils xvfb xauth openbox xdotool)
 
 # ensure_packages NAME...: installs the Debian packages that are missing,
 # through sudo when not root.

@@ -1,0 +1,168 @@
+#pragma once
+
+// The product's editor in a real window on a real (virtual) display, driven by real X input
+// events: xdotool moves the pointer, presses buttons, turns the wheel and types, and JUCE
+// receives them from the X server like any user's. The processor is real, in a temporary home,
+// with a host-side listener that counts the change gestures the host would see.
+
+#include "core/plugin_core.h"
+#include "editor/ui_editor.h"
+#include "tests/support/temporary_home.h"
+#include "ui/widgets/vex_rotary.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace velmora::test
+{
+
+/// Runs the message loop for `ms` milliseconds of loop time.
+inline void loopFor(int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+}
+
+/// Runs the message loop until `done` holds, for at most about five seconds.
+inline bool loopUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i)
+        loopFor(10);
+    return done();
+}
+
+/// What the host learns of one parameter: its change gestures and value changes.
+class HostParameterLog final : public juce::AudioProcessorParameter::Listener
+{
+public:
+    void parameterValueChanged(int, float) override { ++changes; }
+    void parameterGestureChanged(int, bool starting) override { ++(starting ? begun : ended); }
+    int begun = 0;
+    int ended = 0;
+    int changes = 0;
+};
+
+class EditorWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().isHeadless())
+            GTEST_SKIP() << "no display: run under scripts/with-display";
+        core = std::make_unique<PluginCore>(
+            nullptr, [](PluginCore& c) -> juce::AudioProcessorEditor* { return new UIEditor(&c); });
+        core->setPlayConfigDetails(2, 2, 48000.0, 512);
+        core->prepareToPlay(48000.0, 512);
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        for (auto* parameter : core == nullptr ? juce::Array<juce::AudioProcessorParameter*>()
+                                               : core->getParameters())
+            parameter->removeListener(&log);
+        core.reset();
+    }
+
+    /// Opens the editor as the host does and shows it on the desktop at (40, 40).
+    UIEditor& openEditor()
+    {
+        editor.reset(dynamic_cast<UIEditor*>(core->createEditorIfNeeded()));
+        EXPECT_NE(editor, nullptr);
+        editor->setTopLeftPosition(40, 40);
+        editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        editor->setVisible(true);
+        editor->toFront(true);
+        loopUntil([this] { return editor->isShowing() && editor->getPeer() != nullptr; });
+        loopFor(300); // mapped, focused and painted once
+        return *editor;
+    }
+
+    void closeEditor()
+    {
+        editor.reset();
+        loopFor(20);
+    }
+
+    /// Starts counting the host's view of parameter `index`.
+    void listenTo(int index) { core->getParameters()[index]->addListener(&log); }
+
+    /// Runs xdotool with `args` and lets the editor take the events it caused.
+    static void xdo(const juce::StringArray& args)
+    {
+        juce::StringArray command{"xdotool"};
+        command.addArray(args);
+        juce::ChildProcess process;
+        ASSERT_TRUE(process.start(command, 0)) << command.joinIntoString(" ");
+        while (process.isRunning())
+            loopFor(5);
+        loopFor(80);
+    }
+
+    /// The screen position of `local` in `component`, through every transform on the way.
+    static juce::Point<int> onScreen(juce::Component& component, juce::Point<int> local)
+    {
+        return component.localPointToGlobal(local);
+    }
+
+    static void moveTo(juce::Point<int> at)
+    {
+        xdo({"mousemove", "--sync", juce::String(at.x), juce::String(at.y)});
+    }
+
+    /// A press at `from`, a move in `steps` steps by `delta`, and a release.
+    static void drag(juce::Point<int> from, juce::Point<int> delta, int steps = 10)
+    {
+        moveTo(from);
+        xdo({"mousedown", "1"});
+        for (int i = 1; i <= steps; ++i)
+            moveTo(from + juce::Point<int>(delta.x * i / steps, delta.y * i / steps));
+        xdo({"mouseup", "1"});
+    }
+
+    static void click(juce::Point<int> at, const juce::String& withKey = {})
+    {
+        moveTo(at);
+        if (withKey.isNotEmpty())
+            xdo({"keydown", withKey});
+        xdo({"click", "1"});
+        if (withKey.isNotEmpty())
+            xdo({"keyup", withKey});
+    }
+
+    /// Wheel notches: positive away from the user (button 4), negative towards (button 5).
+    static void wheel(juce::Point<int> at, int notches)
+    {
+        moveTo(at);
+        for (int i = 0; i < std::abs(notches); ++i)
+            xdo({"click", notches > 0 ? "4" : "5"});
+    }
+
+    static void type(const juce::String& text) { xdo({"type", "--delay", "30", text}); }
+    static void key(const juce::String& name) { xdo({"key", name}); }
+
+    VEXRotary& rotary(int index)
+    {
+        auto* found = editor->getRotary(index);
+        EXPECT_NE(found, nullptr) << index;
+        return *found;
+    }
+
+    /// The middle of a knob's picture and of its value text, on screen.
+    juce::Point<int> knobCentre(int index) { return onScreen(rotary(index), {24, 24}); }
+    juce::Point<int> valueText(int index) { return onScreen(rotary(index), {24, 50}); }
+
+    float value(int index) const { return core->getParameters()[index]->getValue(); }
+    std::size_t undoSteps() const { return core->getUndoHistory()->getCursor(); }
+
+    TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<PluginCore> core;
+    std::unique_ptr<UIEditor> editor;
+    HostParameterLog log;
+};
+
+} // namespace velmora::test
