@@ -1,19 +1,12 @@
 #include "plugin/window_alerts.h"
 
+#include "ui/dialogs/alerts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 void WindowAlerts::showWarning(const juce::String& message)
 {
-    juce::MessageManager::callAsync(
-        [message]
-        {
-            // Without a display an alert window would take the host down.
-            if (juce::Desktop::getInstance().isHeadless())
-            {
-                juce::Logger::writeToLog("Velmora: " + message);
-                return;
-            }
-            juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Velmora",
-                                                   message, "OK");
-        });
+    // Any thread may warn; the product's alert logs instead where there is no display.
+    juce::MessageManager::callAsync([message]
+                                    { velmora::showOkAlert(velmora::kWarningIcon, message); });
 }
