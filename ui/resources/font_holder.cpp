@@ -1,5 +1,7 @@
 #include "ui/resources/font_holder.h"
 
+#include <exception>
+
 namespace velmora
 {
 
@@ -39,6 +41,18 @@ juce::Font FontHolder::fontOn(juce::Typeface::Ptr& face, const char* path)
         face = juce::Typeface::createSystemTypefaceFor(data.data, data.size);
     }
     return juce::Font(face).withHeight(kHeight);
+}
+
+juce::Font sharedFontOrDefault(juce::Font (FontHolder::*face)())
+{
+    try
+    {
+        return (FontHolder::getInstance()->*face)();
+    }
+    catch (const std::exception&)
+    {
+        return juce::Font(FontHolder::kHeight);
+    }
 }
 
 } // namespace velmora

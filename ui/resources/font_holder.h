@@ -41,4 +41,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE(FontHolder)
 };
 
+/// `face` (`&FontHolder::getRegular`, …) of the shared holder, or JUCE's default font at
+/// `FontHolder::kHeight` when the face's file is missing: for components, which draw with some
+/// font rather than throw. Message thread.
+juce::Font sharedFontOrDefault(juce::Font (FontHolder::*face)());
+
 } // namespace velmora
