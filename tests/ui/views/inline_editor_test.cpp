@@ -259,5 +259,48 @@ TEST_F(InlineEditorTest, AListenerMayDeleteTheInlineEditorFromItsReport)
     EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
+// In a real window (scripts/with-display; skipped without a display): the pop-up takes the
+// focus with all its text selected, and a click of the system's mouse beside it commits.
+class WindowedInlineEditor : public InlineEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().isHeadless())
+            GTEST_SKIP() << "no display: run under scripts/with-display";
+    }
+};
+
+TEST_F(WindowedInlineEditor, TypingReplacesTheTextAndAClickBesideThePopupCommits)
+{
+    parent.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    parent.setVisible(true);
+    parent.toFront(true);
+    ASSERT_TRUE(test::pumpUntil([this] { return parent.getPeer()->isFocused(); }));
+
+    juce::TextEditor& field = open("0.50");
+    ASSERT_TRUE(test::pumpUntil([&field] { return field.hasKeyboardFocus(false); }));
+    EXPECT_EQ(field.getHighlightedRegion(), juce::Range<int>(0, 4));
+    for (const juce::juce_wchar c : juce::String("0.7"))
+        field.keyPressed(juce::KeyPress(static_cast<int>(c), juce::ModifierKeys(), c));
+
+    juce::ComponentPeer* peer = parent.getPeer();
+    const juce::Point<float> beside(150.0f, 80.0f);
+    const juce::int64 time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, beside,
+                           juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                           juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, time);
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, beside,
+                           juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, time + 20);
+    test::pumpPending();
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_TRUE(recorder.reports[0].changed);
+    EXPECT_EQ(recorder.reports[0].text, "0.7");
+    expectClosed();
+    parent.removeFromDesktop();
+}
+
 } // namespace
 } // namespace velmora
