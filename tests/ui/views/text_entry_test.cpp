@@ -24,9 +24,11 @@ public:
 
 class TextEntryTest : public ::testing::Test
 {
+public:
+    ~TextEntryTest() override { entry.setLookAndFeel(nullptr); }
+
 protected:
     TextEntryTest() { entry.setLookAndFeel(lookAndFeel.get()); }
-    ~TextEntryTest() override { entry.setLookAndFeel(nullptr); }
 
     void click()
     {
