@@ -10,9 +10,9 @@ namespace velmora
 /// The pop-up text field for typing a value in place: `show` lays a borderless text editor
 /// exactly over a rectangle of a parent component, modal, holding the given text; Return, the
 /// editor losing the keyboard focus, a click outside the pop-up or `finish(true)` commit it,
-/// Escape or `finish(false)` cancel it. Every pop-up is reported exactly once, through
-/// `Listener::inlineEditorFinished`, before it disappears. Deleting the inline editor while a
-/// pop-up is open deletes the pop-up without reporting. Message thread.
+/// Escape or `finish(false)` cancel it. Each commit or cancel is reported exactly once, through
+/// `Listener::inlineEditorFinished`, before the pop-up disappears. A pop-up replaced by a new
+/// one, or open when the inline editor is deleted, is deleted without reporting. Message thread.
 class InlineEditor
 {
 public:
