@@ -5,24 +5,6 @@
 
 namespace velmora
 {
-namespace
-{
-
-// A missing font file leaves JUCE's default font rather than an exception in a dialog.
-juce::Font fontOr(juce::Font (FontHolder::*face)())
-{
-    try
-    {
-        return (FontHolder::getInstance()->*face)();
-    }
-    catch (const std::exception&)
-    {
-        return juce::Font(FontHolder::kHeight);
-    }
-}
-
-} // namespace
-
 std::unique_ptr<GenericNameDialog> GenericNameDialog::create(const juce::String& initialName,
                                                              std::unique_ptr<Validator> validator,
                                                              const juce::String& label)
@@ -34,10 +16,10 @@ GenericNameDialog::GenericNameDialog(const juce::String& initialName,
                                      std::unique_ptr<Validator> validator,
                                      const juce::String& label)
     : name_(initialName), validator_(std::move(validator)), label_(label),
-      labelFont_(fontOr(&FontHolder::getSemibold))
+      labelFont_(sharedFontOrDefault(&FontHolder::getSemibold))
 {
     addAndMakeVisible(editor_);
-    editor_.setFont(fontOr(&FontHolder::getRegular));
+    editor_.setFont(sharedFontOrDefault(&FontHolder::getRegular));
     editor_.setSelectAllWhenFocused(true);
     editor_.setText(initialName);
     for (auto* button : {&ok_, &cancel_})

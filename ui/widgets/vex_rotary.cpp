@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace velmora
 {
@@ -24,26 +23,20 @@ constexpr float kFineDragStep = 1.0f;
 constexpr float kWheelStep = 0.3f;
 constexpr float kFineWheelStep = 0.02f;
 
-/// A face of the product, or JUCE's default font when its file is missing.
-template <typename Getter> juce::Font productFont(Getter getter)
-{
-    try
-    {
-        return getter(*FontHolder::getInstance());
-    }
-    catch (const std::exception&)
-    {
-        return juce::Font(FontHolder::kHeight);
-    }
-}
-
 } // namespace
 
 VEXRotary::VEXRotary() : VEXRotary(*ImageResourceHolder::getInstance()) {}
 
 VEXRotary::VEXRotary(ImageResourceHolder& images) : knobImage_(images.get("plugin/rotary.png")) {}
 
-VEXRotary::~VEXRotary() = default;
+VEXRotary::~VEXRotary()
+{
+    // A knob deleted mid-gesture (the editor closing over an open typed entry) leaves no gesture
+    // open at the host; the unfinished gesture makes no undo step.
+    if (gestureOpen_)
+        if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
+            changer->endParameterChangeGesture(getMainParameter());
+}
 
 void VEXRotary::setNumSteps(int steps)
 {
@@ -137,8 +130,8 @@ void VEXRotary::applySkin(int, int)
     labelColour_ = skinCaptionColour();
     valueBounds_ = skinRotaryValueBounds();
     valueColour_ = skinRotaryValueColour();
-    labelFont_ = productFont([](FontHolder& fonts) { return fonts.getSemibold(); });
-    valueFont_ = productFont([](FontHolder& fonts) { return fonts.getRegular(); });
+    labelFont_ = sharedFontOrDefault(&FontHolder::getSemibold);
+    valueFont_ = sharedFontOrDefault(&FontHolder::getRegular);
 }
 
 void VEXRotary::refresh()
@@ -233,8 +226,11 @@ void VEXRotary::mouseUp(const juce::MouseEvent& e)
     dragging_ = false;
     const bool click = clickArmed_ && valueBounds_.contains(e.getPosition());
     clickArmed_ = false;
-    if (click && openTypedEntry())
+    if (click)
+    {
+        openTypedEntry();
         return;
+    }
     endGesture(false);
 }
 
@@ -312,12 +308,31 @@ void VEXRotary::paintLabel(juce::Graphics& g)
     g.drawText(label_, labelBounds_, juce::Justification::centred, true);
 }
 
-bool VEXRotary::openTypedEntry()
+void VEXRotary::inlineEditorFinished(InlineEditor*, bool changed, const juce::String& text)
 {
-    return false;
+    GetParameterValue* values = getParameterValues();
+    if (changed && values != nullptr && getMainParameter() >= 0)
+    {
+        value_ = quantise(values->getValueForText(getMainParameter(), text), true);
+        gesturePosition_ = value_;
+        if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
+            changer->setParameterNotifyingHost(getMainParameter(), value_);
+        repaint();
+    }
+    endGesture(false);
 }
 
-void VEXRotary::cancelTypedEntry() {}
+void VEXRotary::openTypedEntry()
+{
+    inlineEditor_.show(getValueText(), valueBounds_, false, this);
+    if (juce::TextEditor* editor = inlineEditor_.getTextEditor(); editor != nullptr)
+        editor->applyFontToAllText(valueFont_);
+}
+
+void VEXRotary::cancelTypedEntry()
+{
+    inlineEditor_.finish(false);
+}
 
 bool VEXRotary::isLearning() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/undo/undo_step_creator.h"
+#include "ui/views/inline_editor.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_mixins.h"
 
@@ -18,10 +19,14 @@ class ImageResourceHolder;
 /// shows the assigned controller and a click or wheel makes its parameter the learn target.
 /// Values are normalised (0..1). Message thread.
 ///
-/// Typed entry: a press and release on the value text without moving 3 pixels is where typed
-/// entry opens; the kit has no inline editor yet, so `openTypedEntry` declines and the click
-/// ends its gesture like any other.
+/// Typed entry: a press and release on the value text without moving 3 pixels opens an inline
+/// editor over the value text, holding the value text in the value font. The change gesture
+/// opened by the press stays open until the entry ends: a committed, changed text goes through
+/// the parameter's text-to-value conversion, and commit or cancel then ends the gesture, so that
+/// typed entry is one host gesture and at most one undo step. A change of the parameter from
+/// outside, a new press or a wheel step cancel an open entry.
 class VEXRotary : public ExposedWidget,
+                  public InlineEditor::Listener,
                   public CanUndo,
                   public UsesParameters,
                   public UsesProcessCoreCallback
@@ -43,6 +48,8 @@ public:
     /// Throws std::runtime_error ("Could not find file …") when the strip is missing; a strip
     /// that is no picture is kept and never drawn.
     explicit VEXRotary(ImageResourceHolder& images);
+    /// Closes an open typed entry without reporting it, and ends an open change gesture at the
+    /// host.
     ~VEXRotary() override;
 
     /// Stepped with `steps` (2 or more) evenly spaced values; re-quantises the value without
@@ -72,8 +79,9 @@ public:
 
     void applySkin(int requestedWidth, int requestedHeight) override;
     void refresh() override;
-    /// A change from outside: shown at once, and the gesture position follows when no gesture
-    /// is under way, so that the next wheel step starts from what is shown.
+    /// A change from outside: cancels an open typed entry, is shown at once, and the gesture
+    /// position follows when no gesture is under way, so that the next wheel step starts from
+    /// what is shown.
     void exposedParameterChanged(int index, float value) override;
 
     void mouseMove(const juce::MouseEvent& e) override;
@@ -88,14 +96,18 @@ public:
     void paintMidiAssignment(juce::Graphics& g, bool assigned, int controllerNumber) override;
     void paintLabel(juce::Graphics& g) override;
 
-protected:
-    /// Where typed entry over the value text opens; returns whether it did, in which case the
-    /// change gesture stays open until the entry ends. The kit has no inline editor yet: false.
-    virtual bool openTypedEntry();
-    /// Closes an open typed entry without committing it; nothing while there is none.
-    virtual void cancelTypedEntry();
+    /// The end of typed entry: a changed text sets the parameter to the value the parameter
+    /// reads from it (quantised without snapping); commit or cancel then end the gesture.
+    void inlineEditorFinished(InlineEditor* editor, bool changed,
+                              const juce::String& text) override;
+    /// The open typed entry's text editor, or null.
+    juce::TextEditor* getTypedEntryEditor() const noexcept { return inlineEditor_.getTextEditor(); }
 
 private:
+    /// Opens typed entry over the value text; the change gesture stays open until it ends.
+    void openTypedEntry();
+    /// Closes an open typed entry without committing it; nothing while there is none.
+    void cancelTypedEntry();
     bool isLearning() const;
     /// Learn target on a click or wheel in MIDI-learn display; true when it took the event.
     bool takenByMidiLearn();
@@ -129,6 +141,7 @@ private:
     juce::Font valueFont_;
     bool clickArmed_ = false;
     undostepcreator::ExposedParameter undo_;
+    InlineEditor inlineEditor_{this};
 };
 
 } // namespace velmora

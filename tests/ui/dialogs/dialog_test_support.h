@@ -3,12 +3,12 @@
 // What the dialog tests share: JUCE's message loop, the log lines that alerts write where there
 // is no display, and callbacks that record what they were told.
 
+#include "tests/ui/message_loop.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/modal_dialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <optional>
 
 namespace velmora::test
@@ -26,23 +26,6 @@ public:
 private:
     void logMessage(const juce::String& message) override { lines.add(message); }
 };
-
-/// Runs the message loop until `done` holds, for at most two seconds of loop time; returns
-/// `done()`.
-inline bool pumpUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 400 && !done(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    return done();
-}
-
-/// Runs the message loop until every message posted so far was delivered.
-inline void pumpPending()
-{
-    bool reached = false;
-    juce::MessageManager::callAsync([&reached] { reached = true; });
-    pumpUntil([&reached] { return reached; });
-}
 
 struct AlertRecord
 {

@@ -1,4 +1,7 @@
+#include "tests/ui/message_loop.h"
 #include "tests/ui/widgets/widget_rig.h"
+#include "ui/resources/font_holder.h"
+#include "ui/skin/skin.h"
 #include "ui/widgets/vex_rotary.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,29 @@ protected:
         const juce::Point<float> at(24.0f, 20.0f);
         knob.mouseWheelMove(test::WidgetRig::mouse(knob, at, at, mods),
                             test::WidgetRig::wheel(deltaX, deltaY));
+    }
+
+    /// A click on the value text: typed entry opens.
+    static juce::TextEditor* openTypedEntry(VEXRotary& knob)
+    {
+        const juce::Point<float> onText(24.0f, 50.0f);
+        knob.mouseDown(test::WidgetRig::mouse(knob, onText, onText));
+        knob.mouseUp(test::WidgetRig::mouse(knob, onText, onText));
+        return knob.getTypedEntryEditor();
+    }
+
+    /// Replaces the entry's text key by key.
+    static void type(juce::TextEditor& editor, const juce::String& text)
+    {
+        editor.keyPressed(juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0));
+        for (const juce::juce_wchar c : text)
+            editor.keyPressed(juce::KeyPress(static_cast<int>(c), juce::ModifierKeys(), c));
+    }
+
+    static void press(juce::TextEditor& editor, int keyCode)
+    {
+        editor.keyPressed(juce::KeyPress(keyCode));
+        test::pumpPending(); // the text editor reports its keys as messages
     }
 
     test::WidgetRig rig;
@@ -217,6 +243,74 @@ TEST_F(RotaryTest, APressOnTheValueTextDoesNotDrag)
     EXPECT_FALSE(knob->isGestureOpen());
     EXPECT_EQ(gestures.log, (std::vector<int>{kDetune + 1, -(kDetune + 1)}));
     EXPECT_EQ(rig.undoSteps(), steps);
+}
+
+TEST_F(RotaryTest, TypedEntryIsOneHostGestureAndOneUndoStep)
+{
+    auto knob = rotary(kVoices);
+    knob->setNumSteps(5);
+    rig.changeFromOutside(kVoices, 0.0f);
+    const std::size_t steps = rig.undoSteps();
+
+    juce::TextEditor* editor = openTypedEntry(*knob);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getParentComponent()->getParentComponent(), knob.get());
+    EXPECT_EQ(editor->getParentComponent()->getBounds(), skinRotaryValueBounds());
+    EXPECT_FALSE(editor->isMultiLine());
+    EXPECT_EQ(editor->getText(), knob->getValueText());
+    EXPECT_EQ(editor->getFont(), sharedFontOrDefault(&FontHolder::getRegular));
+    EXPECT_TRUE(knob->isGestureOpen()) << "the press's gesture stays open while typing";
+    EXPECT_EQ(gestures.log, std::vector<int>{kVoices + 1});
+
+    type(*editor, "12");
+    press(*editor, juce::KeyPress::returnKey);
+    EXPECT_EQ(knob->getTypedEntryEditor(), nullptr);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.5f) << "12 voices: the third of five steps";
+    EXPECT_FLOAT_EQ(rig.core.getValue(kVoices), 0.5f);
+    EXPECT_FALSE(knob->isGestureOpen());
+    EXPECT_EQ(gestures.log, (std::vector<int>{kVoices + 1, -(kVoices + 1)}));
+    EXPECT_EQ(rig.undoSteps(), steps + 1);
+    rig.undo();
+    EXPECT_FLOAT_EQ(rig.core.getValue(kVoices), 0.0f);
+}
+
+TEST_F(RotaryTest, EscapeOrAnOutsideChangeEndTypedEntryWithoutApplyingIt)
+{
+    auto knob = rotary(kVoices);
+    knob->setNumSteps(5);
+    rig.changeFromOutside(kVoices, 0.25f);
+    const std::size_t steps = rig.undoSteps();
+
+    juce::TextEditor* editor = openTypedEntry(*knob);
+    ASSERT_NE(editor, nullptr);
+    type(*editor, "20");
+    press(*editor, juce::KeyPress::escapeKey);
+    EXPECT_EQ(knob->getTypedEntryEditor(), nullptr);
+    EXPECT_FLOAT_EQ(rig.core.getValue(kVoices), 0.25f);
+    EXPECT_FALSE(knob->isGestureOpen());
+    EXPECT_EQ(gestures.log, (std::vector<int>{kVoices + 1, -(kVoices + 1)}));
+    EXPECT_EQ(rig.undoSteps(), steps);
+
+    // A change from outside cancels the entry and shows the new value.
+    gestures.log.clear();
+    editor = openTypedEntry(*knob);
+    ASSERT_NE(editor, nullptr);
+    type(*editor, "20");
+    rig.changeFromOutside(kVoices, 0.75f);
+    EXPECT_EQ(knob->getTypedEntryEditor(), nullptr);
+    EXPECT_EQ(knob->getNumChildComponents(), 0);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.75f);
+    EXPECT_FLOAT_EQ(rig.core.getValue(kVoices), 0.75f);
+    EXPECT_FALSE(knob->isGestureOpen());
+    EXPECT_EQ(gestures.log, (std::vector<int>{kVoices + 1, -(kVoices + 1)}));
+    test::pumpPending();
+    EXPECT_FLOAT_EQ(rig.core.getValue(kVoices), 0.75f);
+
+    // A knob deleted while typing leaves no gesture open at the host.
+    gestures.log.clear();
+    ASSERT_NE(openTypedEntry(*knob), nullptr);
+    knob.reset();
+    EXPECT_EQ(gestures.log, (std::vector<int>{kVoices + 1, -(kVoices + 1)}));
 }
 
 TEST_F(RotaryTest, AnOutsideChangeMovesTheKnobAndTheNextWheelStepStartsThere)

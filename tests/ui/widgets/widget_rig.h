@@ -9,6 +9,7 @@
 #include "core/plugin_core.h"
 #include "core/undo/undo_history.h"
 #include "tests/support/temporary_home.h"
+#include "tests/ui/mouse_events.h"
 #include "ui/widgets/widget_factory.h"
 #include "ui/widgets/widget_types.h"
 
@@ -123,22 +124,7 @@ public:
                                   juce::Point<float> pressedAt,
                                   juce::ModifierKeys mods = juce::ModifierKeys())
     {
-        const juce::Time now = juce::Time::getCurrentTime();
-        return {juce::Desktop::getInstance().getMainMouseSource(),
-                at,
-                mods,
-                juce::MouseInputSource::defaultPressure,
-                juce::MouseInputSource::defaultOrientation,
-                juce::MouseInputSource::defaultRotation,
-                juce::MouseInputSource::defaultTiltX,
-                juce::MouseInputSource::defaultTiltY,
-                &target,
-                &target,
-                now,
-                pressedAt,
-                now,
-                1,
-                at != pressedAt};
+        return mouseEvent(target, at, pressedAt, mods);
     }
 
     /// A click-like event at `position`: pressed where it is.
@@ -155,10 +141,7 @@ public:
 
     static juce::MouseWheelDetails wheel(float deltaX, float deltaY)
     {
-        juce::MouseWheelDetails details{};
-        details.deltaX = deltaX;
-        details.deltaY = deltaY;
-        return details;
+        return wheelDetails(deltaX, deltaY);
     }
 
     TemporaryHome home;
