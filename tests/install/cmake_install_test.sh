@@ -29,6 +29,7 @@ expected="./bin/Velmora
 ./lib/lv2/Velmora.lv2/libVelmora.so
 ./lib/lv2/Velmora.lv2/manifest.ttl
 ./lib/lv2/Velmora.lv2/plugin.vrb
+./lib/lv2/Velmora.lv2/ui.ttl
 ./lib/vst3/Velmora.vst3/Contents/Resources/framework.vrb
 ./lib/vst3/Velmora.vst3/Contents/Resources/plugin.vrb
 ./lib/vst3/Velmora.vst3/Contents/$arch/Velmora.so

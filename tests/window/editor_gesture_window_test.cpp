@@ -14,8 +14,12 @@ constexpr int kVoices = 2;
 class EditorGestures : public EditorWindow
 {
 protected:
+    /// Waits (the X server and the editor take their time on a busy machine) until the host
+    /// saw the gesture end, then checks there was exactly one and one undo step.
     void expectOneGestureAndOneStep(std::size_t stepsBefore)
     {
+        loopUntil([this] { return log.ended > 0; });
+        loopFor(50);
         EXPECT_EQ(log.begun, 1);
         EXPECT_EQ(log.ended, 1);
         EXPECT_EQ(undoSteps(), stepsBefore + 1);
@@ -30,6 +34,7 @@ TEST_F(EditorGestures, ADragUpRaisesTheKnobInOneGestureAndUndoesInOneStep)
     const auto steps = undoSteps();
 
     drag(knobCentre(kDetune), {0, -60});
+    loopUntil([this] { return log.ended > 0; });
 
     EXPECT_GT(value(kDetune), before + 0.001f);
     EXPECT_NEAR(rotary(kDetune).getValue(), value(kDetune), 1e-6f);
@@ -46,6 +51,7 @@ TEST_F(EditorGestures, AWheelNotchMovesTheKnobInOneGestureAndUndoesInOneStep)
     const auto steps = undoSteps();
 
     wheel(knobCentre(kDetune), 1);
+    loopUntil([this] { return log.ended > 0; });
 
     EXPECT_GT(value(kDetune), before);
     expectOneGestureAndOneStep(steps);
@@ -63,6 +69,7 @@ TEST_F(EditorGestures, ControlClickReturnsToTheDefaultInOneGestureAndUndoesInOne
     const auto steps = undoSteps();
 
     click(knobCentre(kDetune), "ctrl");
+    loopUntil([this] { return log.ended > 0; });
 
     EXPECT_NEAR(value(kDetune), byDefault, 1e-6f);
     expectOneGestureAndOneStep(steps);
@@ -80,6 +87,7 @@ TEST_F(EditorGestures, TypedEntrySetsTheValueInOneGestureAndUndoesInOneStep)
     click(valueText(kVoices));
     type("12");
     key("Return");
+    loopUntil([this] { return log.ended > 0; });
 
     EXPECT_NEAR(value(kVoices), 0.5f, 1e-6f); // "12" is the third of five steps
     expectOneGestureAndOneStep(steps);

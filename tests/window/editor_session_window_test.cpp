@@ -70,6 +70,7 @@ protected:
         EXPECT_TRUE(loopUntil(
             []
             { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        loopFor(100); // the menu window is mapped and takes keys
         for (const auto& name : keys)
             key(name);
         key("Return");
@@ -84,9 +85,11 @@ TEST_F(EditorSession, MidiLearnFromTheMenuBindsTheControllerThatMovesNext)
 {
     openEditor();
     chooseFromMenu("MIDI", {"Down"}); // "Start MIDI Learn"
-    ASSERT_TRUE(core->getMidiLearnState().isLearning());
+    ASSERT_TRUE(loopUntil([this] { return core->getMidiLearnState().isLearning(); }));
 
-    click(knobCentre(kMix)); // the learn target
+    // The learn target; the editor shows it once the click arrived.
+    click(knobCentre(kMix));
+    loopFor(300);
     juce::AudioBuffer<float> buffer(2, 256);
     buffer.clear();
     juce::MidiBuffer midi;
@@ -96,7 +99,7 @@ TEST_F(EditorSession, MidiLearnFromTheMenuBindsTheControllerThatMovesNext)
         [this] { return core->getMidiLearnState().getControllerForParameter(kMix).id == 21; }));
 
     chooseFromMenu("MIDI", {"Down"}); // "Stop MIDI Learn": the first entry is disabled now
-    EXPECT_FALSE(core->getMidiLearnState().isLearning());
+    EXPECT_TRUE(loopUntil([this] { return !core->getMidiLearnState().isLearning(); }));
 
     midi.clear();
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 21, 0), 0);

@@ -93,7 +93,8 @@ protected:
     /// Runs xdotool with `args` and lets the editor take the events it caused.
     static void xdo(const juce::StringArray& args)
     {
-        juce::StringArray command{"xdotool"};
+        // Whatever the test program was preloaded with stays out of the tool.
+        juce::StringArray command{"env", "-u", "LD_PRELOAD", "xdotool"};
         command.addArray(args);
         juce::ChildProcess process;
         ASSERT_TRUE(process.start(command, 0)) << command.joinIntoString(" ");
