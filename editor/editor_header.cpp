@@ -37,15 +37,13 @@ constexpr int kStopLearn = 2;
 constexpr int kEditProgramChanges = 3;
 } // namespace item
 
+/// A widget the factory made without a parent is its caller's; one of another type is dropped.
 template <typename W> std::unique_ptr<W> adopt(Widget* made)
 {
     std::unique_ptr<Widget> owned(made);
-    if (auto* typed = dynamic_cast<W*>(owned.get()))
-    {
-        owned.release();
-        return std::unique_ptr<W>(typed);
-    }
-    return nullptr;
+    if (dynamic_cast<W*>(owned.get()) == nullptr)
+        return nullptr;
+    return std::unique_ptr<W>(static_cast<W*>(owned.release()));
 }
 
 /// The arrow's three looks: the icon group light in the normal and hover copies, lighter when
