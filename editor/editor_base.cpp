@@ -18,10 +18,10 @@ namespace velmora
 {
 
 /// Posts a repaint of every control of a parameter whose MIDI binding changed.
-class EditorBase::ControllerMappingHandler final : public midi::MappingConfigChangeHandler
+class EditorBase::MidiControllerChangeHandler final : public midi::MappingConfigChangeHandler
 {
 public:
-    explicit ControllerMappingHandler(ControllerChangeSink& queue) : queue_(queue) {}
+    explicit MidiControllerChangeHandler(ControllerChangeSink& queue) : queue_(queue) {}
     void mappingChanged(int parameterIndex) override
     {
         queue_.post(
@@ -65,7 +65,7 @@ EditorBase::EditorBase(PluginCore* core) : juce::AudioProcessorEditor(core), pro
         poller_ = std::make_unique<ParameterChangePoller>(*this, *processor_);
         mappingDetector_ = std::make_unique<MappingConfigChangeDetector>(
             processor_->getNumParameters(), processor_->getMidiLearnState(),
-            std::make_shared<ControllerMappingHandler>(controllerChanges_));
+            std::make_shared<MidiControllerChangeHandler>(controllerChanges_));
         parameterBroadcaster_ = &processor_->getParameterChangeBroadcaster();
         stateBroadcaster_ = &processor_->getStateBroadcaster();
         modifiedFlag_ = processor_->getModifiedFlag();

@@ -199,7 +199,7 @@ protected:
     virtual void showPartsetSaveDialog(int partsetId);
 
 private:
-    class ControllerMappingHandler;
+    class MidiControllerChangeHandler;
 
     void timerCallback() override;
     void applyRecord(const ControllerChangeRecord& record);
