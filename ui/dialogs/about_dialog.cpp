@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/modal_dialog.h"
+#include "ui/resources/drawable_finder.h"
 #include "ui/resources/font_holder.h"
 #include "ui/resources/svg_resource_holder.h"
 
@@ -41,8 +42,12 @@ std::unique_ptr<AboutDialogComponent>
 AboutDialogComponent::create(const juce::String& engineVersion,
                              juce::AudioProcessor::WrapperType format)
 {
-    return std::make_unique<AboutDialogComponent>(
-        engineVersion, format, SvgResourceHolder::getInstance()->createCopy(kLogoPath));
+    // The name is drawn for the light panel; on the box's dark ground it takes the text's
+    // colour.
+    auto logo = SvgResourceHolder::getInstance()->createCopy(kLogoPath);
+    drawablefinder::FillGroupAction light{juce::Colour(kTextColour)};
+    drawablefinder::applyToNamed(logo.get(), "name", light);
+    return std::make_unique<AboutDialogComponent>(engineVersion, format, std::move(logo));
 }
 
 AboutDialogComponent::AboutDialogComponent(const juce::String& engineVersion,
