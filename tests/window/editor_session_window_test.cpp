@@ -184,6 +184,28 @@ TEST_F(EditorSession, AQuietEditorPaintsNothing)
     editor->removeChildComponent(&counter);
 }
 
+TEST_F(EditorSession, AClosingEditorEndsWhatItOpenedAndNothingOfAnotherInstance)
+{
+    PluginCore other(nullptr,
+                     [](PluginCore& c) -> juce::AudioProcessorEditor* { return new UIEditor(&c); });
+    std::unique_ptr<juce::AudioProcessorEditor> otherEditor(other.createEditorIfNeeded());
+    otherEditor->addToDesktop(0);
+    otherEditor->setVisible(true);
+    ASSERT_TRUE(dynamic_cast<UIEditor&>(*otherEditor).handleCommand(1014, 0)); // its About box
+    auto& modals = *juce::ModalComponentManager::getInstance();
+    ASSERT_TRUE(loopUntil([&modals] { return modals.getNumModalComponents() == 1; }));
+    juce::Component* othersBox = modals.getModalComponent(0);
+
+    openEditor();
+    closeEditor();
+    EXPECT_EQ(modals.getNumModalComponents(), 1);
+    EXPECT_EQ(modals.getModalComponent(0), othersBox);
+
+    otherEditor.reset(); // takes its box with it, and calls nobody back
+    loopFor(50);
+    EXPECT_EQ(modals.getNumModalComponents(), 0);
+}
+
 TEST_F(EditorSession, OpensAndClosesAHundredTimesBesideTheAudioWithPopupsOpen)
 {
     std::atomic<bool> running{true};
