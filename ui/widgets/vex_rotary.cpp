@@ -326,7 +326,10 @@ void VEXRotary::openTypedEntry()
 {
     inlineEditor_.show(getValueText(), valueBounds_, false, this);
     if (juce::TextEditor* editor = inlineEditor_.getTextEditor(); editor != nullptr)
+    {
         editor->applyFontToAllText(valueFont_);
+        editor->setJustification(juce::Justification::centred); // where the value stood
+    }
 }
 
 void VEXRotary::cancelTypedEntry()
