@@ -212,6 +212,9 @@ PropertiesDisplay::~PropertiesDisplay()
 {
     propertyDisposals_.removeAll(&focus_);
     groupDisposals_.removeAll(&focus_);
+    // Let go of the focused row while it exists: the content, deleted after the rows, still
+    // repaints the focused row when the keyboard focus leaves it.
+    focus_.set(nullptr);
     announceAndDelete();
     viewport_->setViewedComponent(nullptr, false);
     content_.reset();
@@ -485,7 +488,7 @@ void PropertiesDisplay::Content::broadcastReceived(Broadcaster&)
     repaintRow(lastFocused_);
 }
 
-void PropertiesDisplay::Content::globalFocusChanged(juce::Component*)
+void PropertiesDisplay::Content::updateDisplayFocused()
 {
     const bool focused = display_.hasKeyboardFocus(true);
     if (focused == displayFocused_)
@@ -494,8 +497,24 @@ void PropertiesDisplay::Content::globalFocusChanged(juce::Component*)
     repaint();
 }
 
+void PropertiesDisplay::Content::globalFocusChanged(juce::Component*)
+{
+    updateDisplayFocused();
+}
+
+void PropertiesDisplay::Content::focusGained(FocusChangeType)
+{
+    updateDisplayFocused();
+}
+
+void PropertiesDisplay::Content::focusLost(FocusChangeType)
+{
+    updateDisplayFocused();
+}
+
 void PropertiesDisplay::Content::focusOfChildComponentChanged(FocusChangeType)
 {
+    updateDisplayFocused();
     repaintRow(display_.focus_.get());
 }
 

@@ -266,7 +266,11 @@ public:
     bool isDisplayFocused() const noexcept { return displayFocused_; }
 
     void broadcastReceived(Broadcaster& source) override;
+    /// Focus that moves anywhere; the content's own and its children's changes are also taken
+    /// at once, not only when the desktop's deferred notice arrives.
     void globalFocusChanged(juce::Component* focusedComponent) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
     void focusOfChildComponentChanged(FocusChangeType cause) override;
 
     bool keyPressed(const juce::KeyPress& key) override;
@@ -276,6 +280,7 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
+    void updateDisplayFocused();
     Group* groupHeaderAt(juce::Point<int> point) const;
     void repaintRow(const PropertyObject* row);
 

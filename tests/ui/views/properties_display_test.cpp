@@ -2,6 +2,7 @@
 // arrow keys with the viewport following it, the keys handed to the focused row, groups, and the
 // announcements when rows go.
 
+#include "tests/ui/message_loop.h"
 #include "tests/ui/mouse_events.h"
 #include "ui/views/properties_display.h"
 
@@ -290,6 +291,59 @@ TEST(PropertiesDisplayLifetime, RowsThatGoAreAnnouncedAndLetGoOfTheFocus)
     }
     EXPECT_EQ(announcements.log,
               juce::StringArray({"group Group", "row Inner", "row Third", "row Second"}));
+}
+
+// In a real window (scripts/with-display; skipped without a display): a click of the system's
+// mouse on a row's editor focuses that row, and the focused row turns the keyboard-focus blue
+// once the sheet holds the keyboard focus.
+class WindowedPropertiesDisplay : public PropertiesDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().isHeadless())
+            GTEST_SKIP() << "no display: run under scripts/with-display";
+    }
+
+    void click(juce::Point<float> at)
+    {
+        juce::ComponentPeer* peer = display.getPeer();
+        const juce::int64 time = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at,
+                               juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, time);
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at,
+                               juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, time + 20);
+        test::pumpPending();
+    }
+};
+
+TEST_F(WindowedPropertiesDisplay, AClickOnAnEditorFocusesItsRowAndTheSheet)
+{
+    addRows(3);
+    // A child inside the third row's editor: presses on it count for the row too.
+    juce::Component inner;
+    row(2).getEditor().addAndMakeVisible(inner);
+    inner.setBounds(10, 2, 50, 16);
+    display.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    display.setVisible(true);
+    display.toFront(true);
+    ASSERT_TRUE(test::pumpUntil([this] { return display.getPeer()->isFocused(); }));
+
+    click({150.0f, 28.0f + 30.0f}); // the second row's editor, below the title bar
+    EXPECT_EQ(display.getFocusedElement(), &row(1));
+    ASSERT_TRUE(test::pumpUntil([this] { return display.isKeyboardFocused(); }));
+    juce::Component& content = display.getContent();
+    EXPECT_EQ(content.createComponentSnapshot(content.getLocalBounds()).getPixelAt(50, 30),
+              juce::Colour(PropertiesDisplayStyle::kFocusedColour));
+
+    click({100.0f + 20.0f, 28.0f + 45.0f}); // inside the child of the third row's editor
+    EXPECT_EQ(display.getFocusedElement(), &row(2));
+    EXPECT_TRUE(display.getContent().keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(display.getFocusedElement(), &row(1));
+    display.removeFromDesktop();
 }
 
 } // namespace
