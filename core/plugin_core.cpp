@@ -516,8 +516,14 @@ void PluginCore::readState(const void* data, int size)
 
 bool PluginCore::loadStateXml(const juce::XmlElement& root)
 {
-    // The popups show the old program: close them, keeping nothing of it.
-    postToMessageThread([](PluginCore& core) { core.closeEditorDialogs(0, false); });
+    // The popups show the old program: close them, keeping nothing of it and bringing none of
+    // it back.
+    postToMessageThread(
+        [](PluginCore& core)
+        {
+            if (auto* editor = dynamic_cast<PopupDialogController*>(core.getActiveEditor()))
+                editor->discardPopups();
+        });
     bool ok = false;
     {
         const ScopedSuspension bracket(*this);

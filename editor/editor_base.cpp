@@ -1,6 +1,7 @@
 #include "editor/editor_base.h"
 
 #include "core/plugin_core.h"
+#include "editor/partsets/partset_popups.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/look_and_feel/vex_look_and_feel.h"
 #include "ui/views/header_component.h"
@@ -80,6 +81,7 @@ EditorBase::EditorBase(PluginCore* core) : juce::AudioProcessorEditor(core), pro
     setResizable(true, false);
     setConstrainer(&constrainer_);
 
+    partsetPopups_ = std::make_unique<PartsetPopups>(*this, processor_);
     body_ = std::make_unique<juce::Component>();
     body_->setBounds(0, 0, kWidth, kHeight);
     addAndMakeVisible(*body_);
@@ -475,9 +477,35 @@ void EditorBase::openPresetManager(int mode)
     presetManagerAboutToOpen(mode);
 }
 
-void EditorBase::openPartsetBrowser(int) {}
+void EditorBase::discardPopups()
+{
+    discardingPopups_ = true;
+    closePopups(0, false);
+    discardingPopups_ = false;
+}
 
-void EditorBase::showPartsetSaveDialog(int) {}
+void EditorBase::openPartsetBrowser(int partsetId)
+{
+    partsetPopups_->openBrowser(partsetId, productPanel_);
+}
+
+bool EditorBase::isPartsetBrowserOpen() const
+{
+    return partsetPopups_->isBrowserOpen();
+}
+
+void EditorBase::closePartsetBrowser(bool commit)
+{
+    if (discardingPopups_)
+        partsetPopups_->discardBrowser();
+    else
+        partsetPopups_->closeBrowser(commit);
+}
+
+void EditorBase::showPartsetSaveDialog(int partsetId)
+{
+    partsetPopups_->showSaveDialog(partsetId, uiScale_);
+}
 
 void EditorBase::endModalsAndPopups()
 {

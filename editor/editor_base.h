@@ -31,6 +31,7 @@ class CPUMeterWidget;
 class HeaderComponent;
 class MidiIndicator;
 class ModifiedFlag;
+class PartsetPopups;
 class PluginCore;
 class ProcessCoreCallback;
 class UndoHandler;
@@ -109,6 +110,7 @@ public:
     void asyncBroadcastReceived(AsyncBroadcaster& source) override;
     bool handleCommand(int commandId, int arg) override;
     void closePopups(int which, bool commit) override;
+    void discardPopups() override;
     bool canShowPopup() override;
     void buttonClicked(juce::Button* button) override;
     void exposedParameterChanged(int index, float value) override;
@@ -163,6 +165,8 @@ public:
         BigLabel* statusLabel = nullptr;
     };
     const Header& getHeader() const noexcept { return header_; }
+    /// The partset browser and the partset save dialog.
+    PartsetPopups& getPartsetPopups() noexcept { return *partsetPopups_; }
 
     /// Called on every UI tick; nothing in this product registers one.
     class TickListener
@@ -194,9 +198,12 @@ protected:
     virtual bool isPresetManagerOpen() const { return false; }
     virtual void closePresetManager(bool /*commit*/) {}
     virtual void openPartsetBrowser(int partsetId);
-    virtual bool isPartsetBrowserOpen() const { return false; }
-    virtual void closePartsetBrowser(bool /*commit*/) {}
+    virtual bool isPartsetBrowserOpen() const;
+    virtual void closePartsetBrowser(bool commit);
     virtual void showPartsetSaveDialog(int partsetId);
+    /// True while `discardPopups` closes them: the program they opened on was replaced, so a
+    /// closing popup restores nothing.
+    bool isDiscardingPopups() const noexcept { return discardingPopups_; }
 
 private:
     class MidiControllerChangeHandler;
@@ -243,6 +250,8 @@ private:
     };
     std::vector<OwnModal> ownModals_;
     std::unique_ptr<PaintMeLater> repaintLater_;
+    std::unique_ptr<PartsetPopups> partsetPopups_;
+    bool discardingPopups_ = false;
 };
 
 } // namespace velmora

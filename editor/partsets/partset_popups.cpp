@@ -1,0 +1,209 @@
+#include "editor/partsets/partset_popups.h"
+
+#include "base/files/file_replace.h"
+#include "base/xml/xml_text.h"
+#include "core/library/file_system.h"
+#include "core/library/preset_id.h"
+#include "core/plugin_core.h"
+#include "core/presets/modified_flag.h"
+#include "core/presets/preset_manager_model.h"
+#include "core/undo/undo_history.h"
+#include "editor/editor_base.h"
+#include "editor/partsets/partset_browser.h"
+#include "editor/partsets/partset_list.h"
+
+#include <stdexcept>
+
+namespace velmora
+{
+
+// Snapshot ---------------------------------------------------------------------------------------
+
+ProgramSnapshot ProgramSnapshot::take(PresetManagerModel& model, const ModifiedFlag* flag)
+{
+    auto& attributes = model.getPresetAttributes();
+    return {.programXml = model.getProgramXmlText(true),
+            .loadedProgramXml = model.getLoadedProgramXml(),
+            .compareSnapshot = model.getCompareSnapshot(),
+            .presetId = attributes.getPresetId(),
+            .modified = flag != nullptr && flag->isSet()};
+}
+
+void ProgramSnapshot::restore(PresetManagerModel& model, ModifiedFlag* flag) const
+{
+    model.loadPresetXml(programXml, presetId, false, false, MidiListUse::ignore);
+    model.setLoadedProgramXml(loadedProgramXml);
+    model.setCompareSnapshot(compareSnapshot);
+    if (flag == nullptr)
+        return;
+    if (modified)
+        flag->set();
+    else
+        flag->clear();
+}
+
+// Save dialog ------------------------------------------------------------------------------------
+
+void PartsetNameValidator::validate(juce::Component* dialog, const juce::String& name,
+                                    ValidatorConfirmation& confirmation)
+{
+    if (name.isEmpty())
+    {
+        showOkAlert(kWarningIcon, "Please specify a name for this partset.", nullptr, dialog);
+        return;
+    }
+    // A leading "." would make a hidden file that no listing shows.
+    if (!isValidFileName(name) || name.startsWithChar('.'))
+    {
+        showOkAlert(kWarningIcon, "This name cannot be used because it contains invalid letters.",
+                    nullptr, dialog);
+        return;
+    }
+    if (folder_.isNotEmpty() && juce::File(folder_).getChildFile(name + ".xml").exists())
+    {
+        showYesNoAlert(kQuestionIcon,
+                       "A partset with that name already exists. Do you want to replace it?",
+                       std::make_unique<Callback>(confirmation), dialog);
+        return;
+    }
+    confirmation.confirm();
+}
+
+void PartsetNameValidator::Callback::alertClosed(int result)
+{
+    if (result == 1)
+        confirmation_.confirm();
+}
+
+PartsetNameDialogClosedCallback::PartsetNameDialogClosedCallback(GenericNameDialog* dialog,
+                                                                 juce::String folder,
+                                                                 PartsetInfo partset,
+                                                                 PresetManagerModel* model)
+    : dialog_(dialog), folder_(std::move(folder)), partset_(std::move(partset)), model_(model)
+{
+}
+
+void PartsetNameDialogClosedCallback::dialogClosed(bool ok)
+{
+    if (!ok || dialog_ == nullptr || model_ == nullptr)
+        return;
+    const juce::String name = dialog_->getName();
+    const auto failed = []
+    {
+        return std::runtime_error("Partial preset could not be saved because Velmora cannot "
+                                  "write to the specified file.");
+    };
+    // The validator accepted the name; a name that is no file name of its own never becomes a
+    // path, whoever calls.
+    if (folder_.isEmpty() || !isValidFileName(name) || name.startsWithChar('.'))
+        throw failed();
+    const juce::File folder(folder_);
+    if (!folder.isDirectory() && !folder.createDirectory().wasOk())
+        throw failed();
+    const auto document = parseXml(model_->writePartset(partset_, name));
+    if (document == nullptr)
+        throw failed();
+    const juce::String text = toDocumentText(*document);
+    // The older file is replaced only by a complete, checked one.
+    if (!replaceFile(folder.getChildFile(name + ".xml"), text).wasOk())
+        throw failed();
+}
+
+// Popups -----------------------------------------------------------------------------------------
+
+PartsetPopups::PartsetPopups(EditorBase& editor, PluginCore* processor)
+    : editor_(editor), processor_(processor)
+{
+}
+
+PartsetPopups::~PartsetPopups() = default;
+
+juce::String PartsetPopups::partsetFolder(PluginCore& processor, const PartsetInfo& partset)
+{
+    auto* fileSystem = processor.getFileSystem();
+    if (fileSystem == nullptr)
+        return {};
+    const juce::File folder = partsetlist::userFolder(*fileSystem, partset.name);
+    return folder == juce::File() ? juce::String() : folder.getFullPathName();
+}
+
+bool PartsetPopups::openBrowser(int partsetId, juce::Component* panel)
+{
+    if (processor_ == nullptr || panel == nullptr || browser_ != nullptr)
+        return true;
+    PartsetInfo record;
+    auto& registry = *processor_->getPartsetRegistry();
+    try
+    {
+        record = registry.getPartset(partsetId);
+    }
+    catch (const std::runtime_error&)
+    {
+        return true;
+    }
+    auto& model = *processor_->getPresetManagerModel();
+    snapshot_ = ProgramSnapshot::take(model, processor_->getModifiedFlag());
+    processor_->getUndoHistory()->setMark();
+
+    const juce::StringArray deleted = registry.getDeletedFactoryPartsets(record.name);
+    const juce::String factory = registry.getFactoryPartsetsXml(record.name);
+    browser_ = std::make_unique<PartsetBrowserComponent>(record, deleted, factory, partsetId,
+                                                         &editor_, processor_,
+                                                         processor_->getFileSystem(), &editor_);
+    browser_->setSize(PartsetBrowserComponent::kWidth, PartsetBrowserComponent::kHeight);
+    panel->addAndMakeVisible(*browser_);
+    // The record's two numbers are the browser's position, not its size.
+    browser_->setTopLeftPosition(record.getWidth(), record.getHeight());
+    return true;
+}
+
+void PartsetPopups::closeBrowser(bool commit)
+{
+    if (browser_ == nullptr)
+        return;
+    // Gone first, so that whatever the closing triggers finds no browser open.
+    const std::unique_ptr<PartsetBrowserComponent> browser = std::move(browser_);
+    if (commit)
+    {
+        const PartsetInfo record = browser->getPartsetInfo();
+        processor_->getPartsetRegistry()->setDeletedFactoryPartsets(
+            record.name, browser->getDeletedFactoryPartsets());
+        return;
+    }
+    processor_->getUndoHistory()->truncateToMark();
+    snapshot_.restore(*processor_->getPresetManagerModel(), processor_->getModifiedFlag());
+}
+
+void PartsetPopups::discardBrowser()
+{
+    browser_.reset();
+}
+
+void PartsetPopups::showSaveDialog(int partsetId, double scale)
+{
+    if (processor_ == nullptr)
+        return;
+    PartsetInfo record;
+    try
+    {
+        record = processor_->getPartsetRegistry()->getPartset(partsetId);
+    }
+    catch (const std::runtime_error&)
+    {
+        return;
+    }
+    const juce::String folder = partsetFolder(*processor_, record);
+    auto dialog =
+        GenericNameDialog::create({}, std::make_unique<PartsetNameValidator>(folder), "Name:");
+    auto callback = std::make_shared<PartsetNameDialogClosedCallback>(
+        dialog.get(), folder, record, processor_->getPresetManagerModel());
+    editor_.showOwnModal(
+        [&]
+        {
+            showModalDialog("Save Partial Preset", std::move(dialog), callback,
+                            juce::Colour(kDialogBackground), true, kCloseButtonOnly, scale);
+        },
+        true);
+}
+
+} // namespace velmora
