@@ -26,7 +26,7 @@ namespace
 {
 
 constexpr double kRate = 48000.0;
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 constexpr int kVoicesParameter = 2;
 /// "Voices" has five steps, 4 to 20 voices.
 constexpr int kVoicesSteps = 4;
@@ -275,6 +275,7 @@ void registerBenchmarks()
     {
         return benchmark::RegisterBenchmark(name, function)
             ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.2)
             ->Repetitions(kRepetitions);
     };
     add("processor", processor)
@@ -343,8 +344,14 @@ void printTable(const CollectingReporter& reporter, const InstanceCost& instance
 int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // On a shared machine the load drifts during a run: the cases' repetitions are interleaved
+    // so that a ratio compares times taken over the same stretch. Options given override it.
+    std::vector<char*> arguments(argv, argv + argc + 1); // with its closing null
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
     registerBenchmarks();
     CollectingReporter reporter;
