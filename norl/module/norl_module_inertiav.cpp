@@ -1,5 +1,6 @@
 #include "norl/module/norl_module_inertiav.h"
 
+#include "norl/module/norl_float_runs.h"
 #include "norl/module/norl_module_envelope_limits.h"
 #include "norl/voice/norl_audiostream.h"
 
@@ -107,6 +108,7 @@ void UGInertiaV::render(int frames)
         return;
     }
     float* __restrict to = out.take(frames);
+    // Each frame adds the increment in float to the one before, until the target is reached.
     auto ramp = [&](auto reached)
     {
         float value = current_;
@@ -115,6 +117,21 @@ void UGInertiaV::render(int frames)
         int i = 0;
         while (i < frames)
         {
+            // A run of additions that add one step, and reach nothing before its end, is
+            // written without the chain of additions; the sums are linear, so checking its
+            // first and last one covers it.
+            float step = 0.0f;
+            const int run = sameStepRun(value, increment, frames - i, step);
+            const float last = value + static_cast<float>(run) * step;
+            if (run > 0 && !reached(value + step, target) && !reached(last, target))
+            {
+                float* __restrict from = to + i;
+                for (int j = 0; j < run; ++j)
+                    from[j] = value + static_cast<float>(j) * step;
+                value = last;
+                i += run;
+                continue;
+            }
             to[i++] = value;
             value += increment;
             if (reached(value, target))

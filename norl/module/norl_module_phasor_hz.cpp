@@ -1,5 +1,6 @@
 #include "norl/module/norl_module_phasor_hz.h"
 
+#include "norl/module/norl_float_runs.h"
 #include "norl/module/norl_phasor.h"
 
 #include <algorithm>
@@ -32,6 +33,31 @@ inline float advance(float& phase, float increment) noexcept
     if (phase >= 1.0f)
         phase -= 1.0f;
     return now;
+}
+
+/// Writes `frames` phases, each the one before plus `increment` in float as a
+/// plain loop of additions gives them, and returns the phase after them. The
+/// additions would be one slow chain; runs of them that add the same step
+/// are written without it.
+float accumulate(float phase, float increment, float* __restrict out, int frames) noexcept
+{
+    for (int i = 0; i < frames;)
+    {
+        float step = 0.0f;
+        const int run = sameStepRun(phase, increment, frames - i, step);
+        if (run == 0)
+        {
+            out[i++] = std::min(phase, phasor::kBelowOne);
+            phase += increment;
+            continue;
+        }
+        float* __restrict to = out + i;
+        for (int j = 0; j < run; ++j)
+            to[j] = std::min(phase + static_cast<float>(j) * step, phasor::kBelowOne);
+        phase += static_cast<float>(run) * step;
+        i += run;
+    }
+    return phase;
 }
 
 } // namespace
@@ -99,11 +125,7 @@ void UGPhasorHz::renderSteady(int frames)
     {
         // No wrap due: accumulate. Rounding may still carry the last frames
         // to 1, which the output never shows.
-        for (int i = 0; i < frames; ++i)
-        {
-            out[i] = std::min(phase, phasor::kBelowOne);
-            phase += increment;
-        }
+        phase = accumulate(phase, increment, out, frames);
         if (phase >= 1.0f)
             phase -= 1.0f;
         phase_ = phase;

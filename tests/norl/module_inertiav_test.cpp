@@ -79,6 +79,42 @@ TEST(UGInertiaVTest, RampsTakeTheRiseOrFallTimeWholeOrPerUnit)
     }
 }
 
+TEST(UGInertiaVTest, RampsAddTheirIncrementInFloatsFrameByFrame)
+{
+    struct Case
+    {
+        float from, to, ms;
+    };
+    for (const Case& test : {
+             Case{0.0f, 1.0f, 10.0f},     // up from zero through every binade
+             Case{1.0f, -1.0f, 7.0f},     // down through zero, where the grid is finest
+             Case{0.3f, 0.30001f, 20.0f}, // steps of a few ulps
+             Case{-0.75f, -0.25f, 3.0f},
+         })
+    {
+        SCOPED_TRACE(test.to);
+        ModuleHarness h(kTypeInertiaV);
+        h.send(Event().initValue(test.from))
+            .send(Event().initRiseTime(test.ms))
+            .send(Event().initFallTime(test.ms));
+        h.render0(8); // the first render jumps to the target
+        h.send(Event().initValue(test.to));
+        const std::vector<float> out = h.render0(2000, 100);
+
+        const float increment = (test.to - test.from) / (test.ms * 48000.0f / 1000.0f);
+        std::vector<float> expected;
+        float value = test.from;
+        bool reached = false;
+        while (expected.size() < out.size())
+        {
+            expected.push_back(reached ? test.to : value);
+            value += increment;
+            reached = reached || (increment > 0.0f ? value >= test.to : value <= test.to);
+        }
+        EXPECT_EQ(out, expected);
+    }
+}
+
 TEST(UGInertiaVTest, JumpsOnItsFirstRenderAndOnResetWhenAsked)
 {
     ModuleHarness first(kTypeInertiaV);

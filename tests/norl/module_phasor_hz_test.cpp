@@ -42,10 +42,16 @@ TEST(UGPhasorHzTest, ConstantFrequencyFollowsPlainAccumulationInEverySubBlock)
         float hz;
         int block;
         float increment;
+        float rate = kRate;
     };
+    // At 32768 Hz an increment is hz * 2^-15 exactly: 2^-10 + 2^-25 lies half an ulp off the
+    // grid of [0.5, 1), where float sums round by the tie rule.
+    constexpr float kTieHz = 32.0f + 0x1p-10f;
     const Case cases[] = {
-        {0.0f, 256, 0.0f},                     // the phase holds
-        {0.37f, 256, incrementFor(0.37f)},     // a slow LFO: long accumulated runs
+        {0.0f, 256, 0.0f},                 // the phase holds
+        {0.37f, 256, incrementFor(0.37f)}, // a slow LFO: long accumulated runs
+        {7.3f, 256, incrementFor(7.3f)},   // runs from just above 0 through every binade
+        {kTieHz, 256, 0x1p-10f + 0x1p-25f, 32768.0f},
         {440.0f, 256, incrementFor(440.0f)},   // about two wraps a sub-block
         {-440.0f, 64, incrementFor(440.0f)},   // runs forwards at |f|
         {1234.5f, 100, incrementFor(1234.5f)}, // wraps at odd offsets
@@ -55,9 +61,9 @@ TEST(UGPhasorHzTest, ConstantFrequencyFollowsPlainAccumulationInEverySubBlock)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.hz);
-        ModuleHarness h(kTypePhasorHz);
+        ModuleHarness h(kTypePhasorHz, {.sampleRate = c.rate});
         h.feedConstant(0, c.hz);
-        const int frames = c.hz == 0.37f ? 3 * 48000 : 4096;
+        const int frames = c.hz < 10.0f && c.hz > 0.0f ? 3 * 48000 : 4096;
         const auto out = h.render(frames, c.block);
         EXPECT_EQ(out[1], std::vector<float>(out[1].size(), c.increment));
         EXPECT_TRUE(inUnitRange(out[0]));
