@@ -547,7 +547,10 @@ void PresetTreeViewItem::itemSelectionChanged(bool isNowSelected)
 bool PresetTreeViewItem::isInterestedInDragSource(
     const juce::DragAndDropTarget::SourceDetails& dragSourceDetails)
 {
-    if (kind_ != user && kind_ != userFolder)
+    // The tree view offers a drop that an item refuses, or one near an item's edge, to the
+    // item's parent as an insertion: only the item under the pointer takes it.
+    if ((kind_ != user && kind_ != userFolder) ||
+        tree_.getItemAt(dragSourceDetails.localPosition.y) != this)
         return false;
     juce::StringArray lines;
     lines.addLines(dragSourceDetails.description.toString());

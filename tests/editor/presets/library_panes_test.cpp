@@ -177,11 +177,23 @@ TEST_F(LibraryPanesTest, RowsDragOutAsADescriptionAndDropOntoUserFoldersOnly)
     const auto& rows = list->getResults();
     EXPECT_EQ(description, "[User]/Src\n" + rows[0].id + "\nmove\n" + rows[1].id + "\nmove\n");
 
-    const juce::DragAndDropTarget::SourceDetails details(description, nullptr, {});
-    EXPECT_FALSE(tree->findItem("[User]/Src")->isInterestedInDragSource(details));
-    EXPECT_TRUE(tree->findItem("[User]/Target")->isInterestedInDragSource(details));
-    EXPECT_TRUE(tree->findItem("[User]")->isInterestedInDragSource(details));
-    EXPECT_FALSE(tree->findItem("[Fact]")->isInterestedInDragSource(details));
+    // Asked with the pointer over an item (the tree view asks the parent too, for an
+    // insertion: it refuses).
+    tree->setSize(200, 400);
+    test::pumpPending(); // the tree lays out its rows
+    const auto over = [this, &description](const juce::String& id, const juce::String& at)
+    {
+        auto* item = tree->findItem(at);
+        const auto position =
+            item->getItemPosition(true).withHeight(item->getItemHeight()).getCentre();
+        const juce::DragAndDropTarget::SourceDetails details(description, nullptr, position);
+        return tree->findItem(id)->isInterestedInDragSource(details);
+    };
+    EXPECT_FALSE(over("[User]/Src", "[User]/Src"));
+    EXPECT_FALSE(over("[User]", "[User]/Src"));
+    EXPECT_TRUE(over("[User]/Target", "[User]/Target"));
+    EXPECT_TRUE(over("[User]", "[User]"));
+    EXPECT_FALSE(over("[Fact]", "[Fact]"));
 
     tree->findItem("[User]/Target")->dropDescription(description, false);
     EXPECT_TRUE(presets.getChildFile("Target/a.xml").existsAsFile());
