@@ -296,6 +296,7 @@ void FoundPresetsList::deleteRows(const juce::SparseSet<int>& rows, bool ask)
     if (s_.fileSystem == nullptr || s_.favourites == nullptr)
         return;
     std::vector<int> list;
+    list.reserve(static_cast<std::size_t>(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
         list.push_back(rows[i]);
     const auto deletion =

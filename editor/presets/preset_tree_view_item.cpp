@@ -103,9 +103,9 @@ private:
 class NameDialogClosed final : public ModalDialogCallback
 {
 public:
-    NameDialogClosed(GenericNameDialog* dialog, TreePointer tree,
+    NameDialogClosed(GenericNameDialog* dialog, const TreePointer& tree,
                      std::function<void(PresetLibraryTree&, const juce::String&)> action)
-        : dialog_(dialog), tree_(std::move(tree)), action_(std::move(action))
+        : dialog_(dialog), tree_(tree), action_(std::move(action))
     {
     }
 
@@ -122,14 +122,13 @@ private:
 };
 
 void showNameDialog(const juce::String& title, const juce::String& initialName,
-                    std::function<juce::String(const juce::String&)> problem, TreePointer tree,
-                    double scale,
+                    std::function<juce::String(const juce::String&)> problem,
+                    const TreePointer& tree, double scale,
                     std::function<void(PresetLibraryTree&, const juce::String&)> action)
 {
     auto dialog = GenericNameDialog::create(
         initialName, std::make_unique<NameValidator>(std::move(problem)), "Name:");
-    auto callback =
-        std::make_shared<NameDialogClosed>(dialog.get(), std::move(tree), std::move(action));
+    auto callback = std::make_shared<NameDialogClosed>(dialog.get(), tree, std::move(action));
     showModalDialog(title, std::move(dialog), std::move(callback), juce::Colour(kDialogBackground),
                     true, kCloseButtonOnly, scale);
 }
@@ -138,7 +137,7 @@ void showNameDialog(const juce::String& title, const juce::String& initialName,
 class TreePrompts final : public PresetMoverPrompts
 {
 public:
-    explicit TreePrompts(TreePointer tree) : tree_(std::move(tree)) {}
+    explicit TreePrompts(const TreePointer& tree) : tree_(tree) {}
 
     void askOverwrite(const juce::String& message, std::function<void(bool)> answer) override
     {

@@ -17,7 +17,7 @@ namespace
 class Panes final : public juce::Component, public juce::DragAndDropContainer
 {
 public:
-    explicit Panes(PresetBrowserServices services)
+    explicit Panes(const PresetBrowserServices& services)
         : list(services, nullptr), tree(services, list, nullptr)
     {
         addAndMakeVisible(tree);
@@ -70,7 +70,7 @@ protected:
 
     juce::File writeProgram(const juce::String& path, const juce::String& name) const
     {
-        const auto file = presets().getChildFile(path);
+        auto file = presets().getChildFile(path);
         test::writeText(file, toDocumentText(*test::program(name)));
         return file;
     }

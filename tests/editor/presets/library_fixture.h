@@ -23,7 +23,7 @@ public:
     juce::File writeProgram(const juce::String& path, const juce::String& name,
                             const juce::String& tags = {}) const
     {
-        const auto file = presets.getChildFile(path);
+        auto file = presets.getChildFile(path);
         writeText(file, toDocumentText(*program(name, tags)));
         return file;
     }

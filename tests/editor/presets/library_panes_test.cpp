@@ -54,7 +54,7 @@ protected:
     juce::File writeProgram(const juce::String& path, const juce::String& name,
                             const juce::String& tags = {}) const
     {
-        const auto file = presets.getChildFile(path);
+        auto file = presets.getChildFile(path);
         test::writeText(file, toDocumentText(*test::program(name, tags)));
         return file;
     }
