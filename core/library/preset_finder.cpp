@@ -130,9 +130,12 @@ void scan(int mode, const LockedStringList& favourites, const filesystem::FileSy
     if (!folder.isDirectory())
         return;
     Scanner scanner(mode, favourites, words, folderId, callerFlag, results, callback);
+    const auto stopped = [callback] { return callback != nullptr && callback->shouldStop(); };
 
     for (const auto& file : filesIn(folder, "*.xml"))
     {
+        if (stopped())
+            return;
         const auto text = reader.readXmlText(file.getFullPathName());
         const auto document = text.isNotEmpty() ? parseXml(text) : nullptr;
         if (document == nullptr)
@@ -148,6 +151,8 @@ void scan(int mode, const LockedStringList& favourites, const filesystem::FileSy
 
     for (const auto& file : filesIn(folder, "*.fxb"))
     {
+        if (stopped())
+            return;
         const auto document = reader.readFxb(file);
         if (document == nullptr)
             continue;
@@ -162,6 +167,8 @@ void scan(int mode, const LockedStringList& favourites, const filesystem::FileSy
 
     for (const auto& file : filesIn(folder, "*.fxp"))
     {
+        if (stopped())
+            return;
         const auto document = reader.readFxp(file);
         if (document != nullptr && document->hasTagName("Program"))
             scanner.addProgram(*document, joinPath(folderId, file.getFileName()), tags::userFxpTag,

@@ -58,6 +58,8 @@ public:
     virtual ~Callback() = default;
     /// The records found since the last call; the scanner empties the vector afterwards.
     virtual void presetFound(std::vector<FoundPreset>& batch) = 0;
+    /// Asked before every file: true ends the scan there, keeping what was found so far.
+    virtual bool shouldStop() { return false; }
 };
 
 /// In favourites mode: whether the favourites hold the id. In any other mode: whether every word
@@ -73,7 +75,7 @@ bool matchesFilter(int mode, const LockedStringList& favourites, const juce::Str
 /// files are skipped, and so are unreadable, empty, foreign and nameless ones. Records that pass
 /// `matchesFilter` are appended to `results`. With a callback, after every 10th record made
 /// (matching or not) `results` is handed over and emptied; what remains at the end stays in
-/// `results`.
+/// `results`. A callback that asks to stop ends the scan before its next file.
 ///
 /// A bank's members are numbered by position among all its child elements; a member without a
 /// "Name" is skipped but keeps its number. A bank whose root has no "Application" counts as the

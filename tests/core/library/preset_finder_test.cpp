@@ -225,5 +225,23 @@ TEST_F(PresetFinderTest, RecordsArriveInBatchesOfTenMadeRecords)
     EXPECT_EQ(results.size(), 25u);
 }
 
+TEST_F(PresetFinderTest, ACallbackThatAsksToStopEndsTheScanBeforeItsNextFile)
+{
+    for (int i = 0; i < 25; ++i)
+        writeProgram("p" + juce::String(i) + ".xml", *test::program("Pad " + juce::String(i)));
+    test::writeBytes(presets.getChildFile("s.fxp"),
+                     test::FxFile::fxp(test::FxFile::chunkOf(*test::program("Fxp"))));
+
+    struct Stopper final : BatchRecorder
+    {
+        bool shouldStop() override { return !sizes.empty(); }
+    } stopper;
+    std::vector<FoundPreset> results;
+    presetfinder::scan(presetfinder::wordsMode, favourites, library, reader, {}, "[User]", false,
+                       results, &stopper);
+    EXPECT_EQ(stopper.sizes, (std::vector<std::size_t>{10}));
+    EXPECT_TRUE(results.empty());
+}
+
 } // namespace
 } // namespace velmora
