@@ -3,6 +3,7 @@
 #include "base/broadcasters/async_broadcaster.h"
 #include "core/interfaces/action_handler.h"
 #include "core/interfaces/alert_sink.h"
+#include "core/interfaces/au_extensions.h"
 #include "core/interfaces/editor_updates.h"
 #include "core/interfaces/get_module.h"
 #include "core/interfaces/get_parameter_value.h"
@@ -56,8 +57,9 @@ namespace velmora
 /// take too. Parameter values may change on any thread (the host's automation, the editor, the
 /// audio thread for MIDI); each change reaches the engine only as events on the queue.
 class PluginCore final : public juce::AudioProcessor,
+                         public AUExtensionsDisplayDefault,
                          public ParameterChanger,
-                         public GetParameterValue,
+                         public GetParameterValueNormalisedDefault,
                          public UICommandHandler,
                          public ProcessCoreCallback,
                          public ActionHandler,
@@ -134,7 +136,8 @@ public:
     int getIndexForMembership(MembershipKey key) const override;
     MembershipKey getMembership(int index) const override;
     float getValue(int index) const override;
-    float getDefaultValue(int index) const override;
+    /// Normalised; the Audio Unit layer reads the display default through AUExtensions.
+    using GetParameterValueNormalisedDefault::getDefaultValue;
     juce::String getDisplayText(int index) const override;
     std::shared_ptr<const InternalParameter> getCurrentObjectValue(int index) const override;
     const InternalParameter* getObjectValue(int index) const override;
@@ -143,6 +146,14 @@ public:
     juce::String getStepText(int index, int step) const override;
     juce::String getTextForValue(int index, float displayValue) const override;
     juce::String getStepDisplayText(int index, int step) const override;
+
+    // AUExtensions (getStepText above serves both interfaces) ----------------------------------
+    float getMinimum(int index) const override;
+    float getMaximum(int index) const override;
+    juce::String getUnitLabel(int index) const override;
+    juce::String getScalingName(int index) const override;
+    float getDisplayValue(int index) const override;
+    void setDisplayValue(int index, float displayValue) override;
 
     // UICommandHandler -------------------------------------------------------------------------
     bool handleCommand(int commandId, int arg) override;
@@ -213,6 +224,10 @@ public:
     PresetExtensionList& getPresetExtensionList() noexcept { return extensions_; }
     /// The library folder the preset manager showed last. Message thread.
     juce::String lastBrowsedId;
+    /// The plug-in format this instance runs in, as the About box names it ("Audio Unit",
+    /// "RTAS"), for a format that JUCE's wrapper type cannot tell; empty when that type tells
+    /// it. Set by the format layer before the host can open an editor.
+    juce::String formatName;
 
     AsyncBroadcaster& getParameterChangeBroadcaster() noexcept { return parameterBroadcaster_; }
     AsyncBroadcaster& getStateBroadcaster() noexcept { return stateBroadcaster_; }
@@ -224,6 +239,9 @@ public:
     const MidiRouter& getMidiRouter() const noexcept { return midiRouter_; }
 
 private:
+    float getNormalisedDefault(int index) const override;
+    float getDisplayDefault(int index) const override;
+
     // ParameterManagerOwner: the store's way to the process object and the product's texts.
     void forwardParameterToProcess(int index, int sampleOffset, float engineValue) override;
     void forwardStringToProcess(int index, const InternalParameter& value) override;

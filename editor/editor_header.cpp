@@ -293,9 +293,11 @@ void EditorBase::showAboutBox()
     if (coreCallback_ == nullptr || processor_ == nullptr)
         return;
     const juce::String engineVersion = coreCallback_->getEngineVersion();
-    const auto wrapper = processor_->wrapperType;
+    const juce::String format = processor_->formatName.isNotEmpty()
+                                    ? processor_->formatName
+                                    : AboutDialogComponent::formatName(processor_->wrapperType);
     const double scale = uiScale_;
-    showOwnModal([&] { velmora::showAboutBox(engineVersion, scale, wrapper); }, true);
+    showOwnModal([&] { velmora::showAboutBox(engineVersion, scale, format); }, true);
 }
 
 } // namespace velmora

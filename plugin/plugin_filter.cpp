@@ -1,3 +1,4 @@
+#include "plugin/plugin_filter.h"
 #include "core/plugin_core.h"
 #include "editor/ui_editor.h"
 #include "plugin/window_alerts.h"

@@ -20,8 +20,9 @@ std::vector<juce::File> bundleResourceFolders(const juce::File& module)
     if (folder.hasFileExtension("lv2"))
         return {folder};
     const juce::File contents = folder.getParentDirectory();
+    // VST3, Audio Unit and RTAS bundles keep their code in a folder below Contents.
     if (contents.getFileName() == "Contents" &&
-        contents.getParentDirectory().hasFileExtension("vst3"))
+        contents.getParentDirectory().hasFileExtension("vst3;component;dpm"))
         return {contents.getChildFile("Resources")};
     return {folder.getChildFile("Velmora_resources"),
             folder.getSiblingFile("share").getChildFile("velmora")};

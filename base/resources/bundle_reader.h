@@ -18,6 +18,8 @@ juce::String bundleIdentifier();
 /// resources:
 /// - LV2 (`Velmora.lv2/libVelmora.so`): the bundle folder itself;
 /// - VST3 (`Velmora.vst3/Contents/x86_64-linux/Velmora.so`): `Velmora.vst3/Contents/Resources`;
+///   the same below `Contents` of an Audio Unit (`Velmora.component`) or RTAS (`Velmora.dpm`)
+///   bundle;
 /// - a program such as the standalone: `Velmora_resources` beside it (the build tree), then
 ///   `../share/velmora` from its folder (an installed `bin/Velmora`).
 std::vector<juce::File> bundleResourceFolders(const juce::File& module);

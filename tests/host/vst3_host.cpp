@@ -1,5 +1,6 @@
 #include "tests/host/vst3_host.h"
 
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -180,6 +181,40 @@ bool Vst3Plugin::restoreState(const std::string& state)
         return false;
     instance_->setStateInformation(state.data(), size);
     return true;
+}
+
+std::string Vst3Plugin::pluginState(const std::string& container)
+{
+    const auto head = juce::AudioProcessor::getXmlFromBinary(container.data(),
+                                                             static_cast<int>(container.size()));
+    const juce::XmlElement* component =
+        head == nullptr ? nullptr : head->getChildByName("IComponent");
+    juce::MemoryBlock block;
+    if (component == nullptr || !block.fromBase64Encoding(component->getAllSubText()))
+        return {};
+    std::string state(static_cast<const char*>(block.getData()), block.getSize());
+
+    // The wrapper's trailer: 8 zero bytes, its data, the data's size in 8 bytes, the marker.
+    const std::string marker = "JUCEPrivateData";
+    if (state.size() < marker.size() + 16 || !state.ends_with(marker))
+        return state;
+    std::uint64_t privateSize = 0;
+    std::memcpy(&privateSize, state.data() + state.size() - marker.size() - 8, 8);
+    const std::uint64_t trailer = 8 + privateSize + 8 + marker.size();
+    if (trailer > state.size())
+        return {};
+    state.resize(state.size() - trailer);
+    return state;
+}
+
+std::string Vst3Plugin::containerFor(const std::string& state)
+{
+    juce::XmlElement head("VST3PluginState");
+    head.createNewChildElement("IComponent")
+        ->addTextElement(juce::MemoryBlock(state.data(), state.size()).toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary(head, block);
+    return {static_cast<const char*>(block.getData()), block.getSize()};
 }
 
 } // namespace velmora::host

@@ -58,6 +58,13 @@ public:
     std::string saveState() override;
     bool restoreState(const std::string& state) override;
 
+    /// The plug-in's own state block inside a state that saveState() gave: JUCE's host keeps
+    /// the component's state in its XML container, and JUCE's wrapper appends its private data
+    /// to the block. Empty when `container` holds none.
+    static std::string pluginState(const std::string& container);
+    /// A container for restoreState() that holds the plug-in's state block `state`.
+    static std::string containerFor(const std::string& state);
+
 private:
     explicit Vst3Plugin(std::unique_ptr<juce::AudioPluginInstance> instance);
     juce::AudioProcessorParameter* find(std::string_view name) const;

@@ -28,19 +28,16 @@ constexpr const char* kFaceNotice =
     "Copyright (c) 2010-2014 by tyPoland Lukasz Dziedzic with Reserved Font Name \"Lato\". "
     "Licensed under the SIL Open Font License, Version 1.1.";
 
-juce::String formatText(juce::AudioProcessor::WrapperType format)
+juce::String formatText(const juce::String& format)
 {
     // Outside a wrapper (a test, a tool) there is no format to name.
-    if (format == juce::AudioProcessor::wrapperType_Undefined)
-        return {};
-    return juce::String(" ") + juce::AudioProcessor::getWrapperTypeDescription(format);
+    return format.isEmpty() ? juce::String() : " " + format;
 }
 
 } // namespace
 
 std::unique_ptr<AboutDialogComponent>
-AboutDialogComponent::create(const juce::String& engineVersion,
-                             juce::AudioProcessor::WrapperType format)
+AboutDialogComponent::create(const juce::String& engineVersion, const juce::String& format)
 {
     // The name is drawn for the light panel; on the box's dark ground it takes the text's
     // colour.
@@ -51,7 +48,7 @@ AboutDialogComponent::create(const juce::String& engineVersion,
 }
 
 AboutDialogComponent::AboutDialogComponent(const juce::String& engineVersion,
-                                           juce::AudioProcessor::WrapperType format,
+                                           const juce::String& format,
                                            std::unique_ptr<juce::Drawable> logo)
     : logo_(std::move(logo))
 {
@@ -82,8 +79,17 @@ juce::String AboutDialogComponent::getArchitectureText()
 #endif
 }
 
+juce::String AboutDialogComponent::formatName(juce::AudioProcessor::WrapperType wrapper)
+{
+    if (wrapper == juce::AudioProcessor::wrapperType_Undefined)
+        return {};
+    if (wrapper == juce::AudioProcessor::wrapperType_AudioUnit)
+        return "Audio Unit";
+    return juce::AudioProcessor::getWrapperTypeDescription(wrapper);
+}
+
 juce::String AboutDialogComponent::makeText(const juce::String& engineVersion,
-                                            juce::AudioProcessor::WrapperType format)
+                                            const juce::String& format)
 {
     juce::String text;
     text << "Version " << kProductVersion << "\n";
@@ -96,7 +102,7 @@ juce::String AboutDialogComponent::makeText(const juce::String& engineVersion,
     text << juce::String(juce::CharPointer_UTF8("\xc2\xa9"))
          << " 2026 Tavrin. Velmora is free software under the GNU General Public License, "
             "version 3, and comes with no warranty.\n\n";
-    if (format == juce::AudioProcessor::wrapperType_VST3)
+    if (format == "VST3")
         text << "VST is a registered trademark of Steinberg Media Technologies GmbH.\n";
     text << "This software is based in part on the work of the libpng, zlib and FreeType "
             "projects, and it is built with the JUCE framework.\n\n";
@@ -126,8 +132,7 @@ void AboutDialogComponent::mouseUp(const juce::MouseEvent&)
         window->exitModalState(1);
 }
 
-void showAboutBox(const juce::String& engineVersion, double uiScale,
-                  juce::AudioProcessor::WrapperType format)
+void showAboutBox(const juce::String& engineVersion, double uiScale, const juce::String& format)
 {
     std::unique_ptr<AboutDialogComponent> box;
     try

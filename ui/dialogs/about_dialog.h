@@ -26,20 +26,22 @@ public:
     static constexpr juce::uint32 kTextColour = 0xfff0f0f0;
 
     /// The box with the logo "plugin/logo.svg" of the SVG cache. `engineVersion` is the
-    /// engine's own version text; `format` is the wrapper the plug-in was loaded as. Throws
+    /// engine's own version text; `format` names the plug-in format this build runs in (see
+    /// formatName), empty outside one. Throws
     /// std::runtime_error ("Could not find file …") when the logo is missing.
     static std::unique_ptr<AboutDialogComponent> create(const juce::String& engineVersion,
-                                                        juce::AudioProcessor::WrapperType format);
+                                                        const juce::String& format);
 
     /// `logo` may be null (nothing is drawn and the logo has no height).
-    AboutDialogComponent(const juce::String& engineVersion,
-                         juce::AudioProcessor::WrapperType format,
+    AboutDialogComponent(const juce::String& engineVersion, const juce::String& format,
                          std::unique_ptr<juce::Drawable> logo);
     ~AboutDialogComponent() override;
 
     /// The box's text for that engine version and format.
-    static juce::String makeText(const juce::String& engineVersion,
-                                 juce::AudioProcessor::WrapperType format);
+    static juce::String makeText(const juce::String& engineVersion, const juce::String& format);
+    /// What the box calls a JUCE wrapper's format: "Audio Unit" for JUCE's "AU", an empty text
+    /// outside a wrapper, and JUCE's own description ("LV2", "VST3", "Standalone") otherwise.
+    static juce::String formatName(juce::AudioProcessor::WrapperType wrapper);
     /// What the box calls the processor this build runs on: "x86 64-bit", "x86 32-bit",
     /// "ARM 64-bit" or "unknown".
     static juce::String getArchitectureText();
@@ -59,8 +61,8 @@ private:
 /// Shows the About box as a modal dialog titled "About Velmora" (the kit's grey background,
 /// Escape and the close button close it) at the editor's zoom `uiScale`, and returns at once.
 /// A missing logo is reported in a warning alert instead. Message thread.
-void showAboutBox(
-    const juce::String& engineVersion, double uiScale,
-    juce::AudioProcessor::WrapperType format = juce::PluginHostType::getPluginLoadedAs());
+void showAboutBox(const juce::String& engineVersion, double uiScale,
+                  const juce::String& format =
+                      AboutDialogComponent::formatName(juce::PluginHostType::getPluginLoadedAs()));
 
 } // namespace velmora

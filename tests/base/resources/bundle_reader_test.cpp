@@ -48,6 +48,13 @@ TEST(BundleReader, ReadsFromWhereEachFormatKeepsItsResources)
         {"Velmora.vst3/Contents/x86_64-linux/Velmora.so",
          "../Resources",
          {".", "Velmora_resources", "../share/velmora"}},
+        {"Velmora.component/Contents/x86_64-linux/Velmora.so",
+         "../Resources",
+         {".", "Velmora_resources", "../share/velmora"}},
+        {"Velmora.dpm/Contents/x86_64-linux/Velmora.so",
+         "../Resources",
+         {".", "Velmora_resources", "../share/velmora"}},
+        {"Velmora.bundle/Contents/x86_64-linux/Velmora.so", "Velmora_resources", {"../Resources"}},
         {"Standalone/Velmora", "Velmora_resources", {".", "../Resources"}},
         {"bin/Velmora", "../share/velmora", {".", "../Resources"}},
     };

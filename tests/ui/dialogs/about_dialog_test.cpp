@@ -12,8 +12,6 @@ namespace velmora
 namespace
 {
 
-using Wrapper = juce::AudioProcessor::WrapperType;
-
 juce::String engineVersion()
 {
     const std::string_view version = norl::AudioStreamHandle::getVersion();
@@ -40,12 +38,17 @@ TEST(AboutBox, TellsTheVersionsArchitectureAndFormatOfThisBuild)
 #endif
     const struct
     {
-        Wrapper format;
+        juce::String format;
         const char* formatText;
-    } cases[] = {{juce::AudioProcessor::wrapperType_LV2, " LV2\n\n"},
-                 {juce::AudioProcessor::wrapperType_VST3, " VST3\n\n"},
-                 {juce::AudioProcessor::wrapperType_Standalone, " Standalone\n\n"},
-                 {juce::AudioProcessor::wrapperType_Undefined, "\n\n"}};
+    } cases[] = {
+        {AboutDialogComponent::formatName(juce::AudioProcessor::wrapperType_LV2), " LV2\n\n"},
+        {AboutDialogComponent::formatName(juce::AudioProcessor::wrapperType_VST3), " VST3\n\n"},
+        {AboutDialogComponent::formatName(juce::AudioProcessor::wrapperType_Standalone),
+         " Standalone\n\n"},
+        {AboutDialogComponent::formatName(juce::AudioProcessor::wrapperType_AudioUnit),
+         " Audio Unit\n\n"},
+        {"RTAS", " RTAS\n\n"},
+        {AboutDialogComponent::formatName(juce::AudioProcessor::wrapperType_Undefined), "\n\n"}};
     for (const auto& c : cases)
     {
         const juce::String text = AboutDialogComponent::makeText(engineVersion(), c.format);
@@ -54,7 +57,7 @@ TEST(AboutBox, TellsTheVersionsArchitectureAndFormatOfThisBuild)
                                   "support@tavrin.example\n\n"))
             << c.formatText;
         EXPECT_EQ(text.contains("VST is a registered trademark of Steinberg Media Technologies"),
-                  c.format == juce::AudioProcessor::wrapperType_VST3)
+                  c.format == "VST3")
             << c.formatText;
         for (const char* acknowledged : {"libpng", "zlib", "FreeType", "JUCE"})
             EXPECT_TRUE(text.contains(acknowledged)) << acknowledged;
@@ -76,16 +79,14 @@ TEST(AboutBox, TellsTheVersionsArchitectureAndFormatOfThisBuild)
 TEST(AboutBox, LaysTheLogoOutTopRightAndTheTextBelowIt)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    AboutDialogComponent box(engineVersion(), juce::AudioProcessor::wrapperType_VST3,
-                             twiceAsWideAsHigh());
+    AboutDialogComponent box(engineVersion(), "VST3", twiceAsWideAsHigh());
     EXPECT_EQ(box.getBounds(), juce::Rectangle<int>(0, 0, 400, 300));
     EXPECT_EQ(box.getLogo().getBounds(), juce::Rectangle<int>(140, 10, 250, 125));
     TextEntry& text = box.getTextEntry();
     EXPECT_EQ(text.getBounds(), juce::Rectangle<int>(10, 149, 380, 147));
     EXPECT_TRUE(text.isReadOnly());
     EXPECT_TRUE(text.isMultiLine());
-    EXPECT_EQ(text.getText(), AboutDialogComponent::makeText(
-                                  engineVersion(), juce::AudioProcessor::wrapperType_VST3));
+    EXPECT_EQ(text.getText(), AboutDialogComponent::makeText(engineVersion(), "VST3"));
     EXPECT_NE(text.getScrollBar(), nullptr) << "the acknowledgements scroll";
 
     const juce::Image image = box.createComponentSnapshot(box.getLocalBounds(), true, 1.0f);
@@ -93,8 +94,7 @@ TEST(AboutBox, LaysTheLogoOutTopRightAndTheTextBelowIt)
     EXPECT_EQ(image.getPixelAt(200, 60), juce::Colours::white) << "the logo";
 
     // The product's own logo keeps its proportions at 250 pixels wide.
-    const auto shipped =
-        AboutDialogComponent::create(engineVersion(), juce::AudioProcessor::wrapperType_LV2);
+    const auto shipped = AboutDialogComponent::create(engineVersion(), "LV2");
     const Svg& logo = shipped->getLogo();
     EXPECT_EQ(logo.getWidth(), 250);
     EXPECT_EQ(logo.getHeight(), static_cast<int>(250 * logo.getAspectRatio()));
@@ -123,7 +123,7 @@ protected:
     /// Shows the box at zoom 1.5 and finds it in its window.
     AboutDialogComponent* show()
     {
-        showAboutBox(engineVersion(), 1.5, juce::AudioProcessor::wrapperType_VST3);
+        showAboutBox(engineVersion(), 1.5, "VST3");
         test::pumpUntil(
             [this]
             {

@@ -1,0 +1,329 @@
+// The Audio Unit and RTAS modules, loaded as a host loads them: they render what the VST3
+// renders, carry the state block both ways, and the Audio Unit shows its parameters in display
+// units.
+#include "tests/host/format_modules.h"
+#include "tests/host/plugin_targets.h"
+#include "tests/host/signals.h"
+#include "tests/host/vst3_host.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace velmora::host
+{
+namespace
+{
+
+struct ModuleTarget
+{
+    enum class Format
+    {
+        au,
+        rtas
+    };
+    Format format;
+    int inputs;
+    int outputs;
+};
+
+std::string label(const testing::TestParamInfo<ModuleTarget>& info)
+{
+    const ModuleTarget& t = info.param;
+    return std::string(t.format == ModuleTarget::Format::au ? "AU" : "RTAS") + "_" +
+           std::to_string(t.inputs) + "in_" + std::to_string(t.outputs) + "out";
+}
+
+std::unique_ptr<HostedPlugin> openModule(const ModuleTarget& t, double rate, int maxBlock)
+{
+    if (t.format == ModuleTarget::Format::au)
+        return std::make_unique<AuPlugin>(t.inputs, t.outputs, rate, maxBlock);
+    return std::make_unique<RtasPlugin>(t.inputs, t.outputs, rate, maxBlock);
+}
+
+std::unique_ptr<HostedPlugin> openVst3(const ModuleTarget& t, double rate, int maxBlock)
+{
+    return open({Target::Format::vst3, t.inputs, t.outputs}, rate, maxBlock);
+}
+
+/// The largest difference between two renderings of the same length.
+float largestDifference(const Channels& a, const Channels& b)
+{
+    float largest = 0.0f;
+    for (std::size_t c = 0; c < a.size(); ++c)
+        for (std::size_t i = 0; i < a[c].size(); ++i)
+            largest = std::max(largest, std::abs(a[c][i] - b[c][i]));
+    return largest;
+}
+
+// None at its default, so that a restore that skips one shows.
+const std::pair<const char*, float> kValues[] = {
+    {"Highpass", 0.3f}, {"Lowpass", 0.6f}, {"Voices", 0.75f}, {"Detune", 0.4f},
+    {"Stereo", 0.2f},   {"Mix", 0.9f},     {"Volume", 0.35f}};
+
+class Modules : public testing::TestWithParam<ModuleTarget>
+{
+};
+
+TEST_P(Modules, RenderWhatTheVst3RendersForTheSameInputAndParameters)
+{
+    const auto module = openModule(GetParam(), 48000.0, 512);
+    const auto vst3 = openVst3(GetParam(), 48000.0, 512);
+    EXPECT_EQ(module->parameterNames(),
+              std::vector<std::string>(velmoraParameters.begin(), velmoraParameters.end()));
+    const Channels input = noise(GetParam().inputs, 48000, 7);
+    // Uneven blocks, so that sub-block cuts differ from block to block.
+    const std::vector<int> blocks{512, 100, 37, 256, 1};
+    const Channels fromModule = render(*module, input, blocks);
+    const Channels fromVst3 = render(*vst3, input, blocks);
+    ASSERT_EQ(fromModule.size(), static_cast<std::size_t>(GetParam().outputs));
+    EXPECT_GT(rms(fromModule), 0.01) << "the ensemble is heard";
+    EXPECT_LE(largestDifference(fromModule, fromVst3), 1e-6f);
+
+    // And again after the same parameter changes.
+    for (const auto& [name, value] : kValues)
+    {
+        ASSERT_TRUE(module->setParameter(name, value)) << name;
+        ASSERT_TRUE(vst3->setParameter(name, value)) << name;
+    }
+    const Channels input2 = noise(GetParam().inputs, 24000, 8);
+    EXPECT_LE(largestDifference(render(*module, input2, blocks), render(*vst3, input2, blocks)),
+              1e-6f);
+}
+
+TEST_P(Modules, CarryTheStateBlockToAnotherInstanceAndToAndFromTheVst3)
+{
+    const auto first = openModule(GetParam(), 48000.0, 512);
+    for (const auto& [name, value] : kValues)
+        ASSERT_TRUE(first->setParameter(name, value)) << name;
+    const std::string state = first->saveState();
+    ASSERT_FALSE(state.empty());
+
+    const auto second = openModule(GetParam(), 48000.0, 512);
+    const auto vst3 = openVst3(GetParam(), 48000.0, 512);
+    ASSERT_TRUE(second->restoreState(state));
+    ASSERT_TRUE(vst3->restoreState(Vst3Plugin::containerFor(state)));
+    for (const auto& [name, value] : kValues)
+    {
+        EXPECT_NEAR(second->parameterValue(name).value_or(-1.0f), value, 1e-5) << name;
+        EXPECT_NEAR(vst3->parameterValue(name).value_or(-1.0f), value, 1e-5) << name;
+    }
+    EXPECT_EQ(second->saveState(), state);
+
+    // The other way: a state the VST3 saved, with its wrapper's private data taken off.
+    ASSERT_TRUE(vst3->setParameter("Mix", 0.25f));
+    const auto third = openModule(GetParam(), 48000.0, 512);
+    ASSERT_TRUE(third->restoreState(Vst3Plugin::pluginState(vst3->saveState())));
+    EXPECT_NEAR(third->parameterValue("Mix").value_or(-1.0f), 0.25f, 1e-5);
+    EXPECT_NEAR(third->parameterValue("Volume").value_or(-1.0f), 0.35f, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Modules,
+                         testing::Values(ModuleTarget{ModuleTarget::Format::au, 2, 2},
+                                         ModuleTarget{ModuleTarget::Format::au, 1, 1},
+                                         ModuleTarget{ModuleTarget::Format::au, 1, 2},
+                                         ModuleTarget{ModuleTarget::Format::rtas, 2, 2},
+                                         ModuleTarget{ModuleTarget::Format::rtas, 1, 1},
+                                         ModuleTarget{ModuleTarget::Format::rtas, 1, 2}),
+                         label);
+
+TEST(FormatModules, AreBundlesWithTheirPackagesAndIdentifiers)
+{
+    const struct
+    {
+        std::string module;
+        const char* bundle;
+        const char* identifier;
+    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmora.au"},
+                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmora.rtas"}};
+    for (const auto& c : cases)
+    {
+        const juce::File contents = juce::File(c.module).getParentDirectory().getParentDirectory();
+        EXPECT_EQ(contents.getParentDirectory().getFileName(), c.bundle);
+        for (const char* package : {"framework.vrb", "plugin.vrb"})
+            EXPECT_TRUE(contents.getChildFile("Resources").getChildFile(package).existsAsFile())
+                << c.bundle << " " << package;
+        const auto plist = juce::parseXML(contents.getChildFile("Info.plist"));
+        ASSERT_NE(plist, nullptr) << c.bundle;
+        const juce::XmlElement* dict = plist->getChildByName("dict");
+        ASSERT_NE(dict, nullptr);
+        const juce::XmlElement* key = dict->getChildByName("key");
+        while (key != nullptr && key->getAllSubText() != "CFBundleIdentifier")
+            key = key->getNextElementWithTagName("key");
+        ASSERT_NE(key, nullptr) << c.bundle;
+        EXPECT_EQ(key->getNextElement()->getAllSubText(), c.identifier);
+    }
+}
+
+TEST(RtasModule, HasOnlyTheJuceChunkAndNormalisedParameters)
+{
+    RtasPlugin plugin(2, 2, 48000.0, 512);
+    const rtas::Interface& entry = plugin.entry();
+    std::string chunk;
+    EXPECT_EQ(entry.getChunk(plugin.instance(), rtas::makeChunkId("Elem"), &chunk),
+              rtas::kUnknownChunk);
+    EXPECT_EQ(entry.setChunk(plugin.instance(), rtas::makeChunkId("Elem"), &chunk),
+              rtas::kUnknownChunk);
+    EXPECT_EQ(rtas::kPluginChunk, 0x6a756365u);
+
+    EXPECT_EQ(entry.parameterCount(plugin.instance()), 7u);
+    ASSERT_TRUE(plugin.setParameter("Mix", 0.5f));
+    std::string text;
+    ASSERT_EQ(entry.parameterText(plugin.instance(), 5, &text), rtas::kNoError);
+    EXPECT_EQ(text, "50.00%");
+    float value = 0.0f;
+    for (const std::uint32_t index : {7u, 0x80000000u, 0xffffffffu})
+    {
+        EXPECT_EQ(entry.getParameter(plugin.instance(), index, &value), rtas::kInvalidParameter);
+        EXPECT_EQ(entry.setParameter(plugin.instance(), index, 0.5f), rtas::kInvalidParameter);
+    }
+}
+
+// The Audio Unit's parameter bridge ----------------------------------------------------------
+
+TEST(AudioUnitModule, DescribesEveryParameterInDisplayUnits)
+{
+    AuPlugin plugin(2, 2, 48000.0, 512);
+    constexpr std::uint32_t kFlags = au::flag::kIsReadable | au::flag::kIsWritable |
+                                     au::flag::kHasCFNameString | au::flag::kCFNameRelease;
+    const struct
+    {
+        const char* name;
+        au::Unit unit;
+        float minimum;
+        float maximum;
+        float byDefault;
+    } expected[] = {{"Highpass", au::Unit::percent, 0.0f, 100.0f, 0.0f},
+                    {"Lowpass", au::Unit::percent, 0.0f, 100.0f, 100.0f},
+                    {"Voices", au::Unit::indexed, 0.0f, 4.0f, 0.0f},
+                    {"Detune", au::Unit::percent, 0.0f, 100.0f, 15.0f},
+                    {"Stereo", au::Unit::percent, 0.0f, 100.0f, 50.0f},
+                    {"Mix", au::Unit::percent, 0.0f, 100.0f, 50.0f},
+                    {"Volume", au::Unit::decibels, -40.0f, 6.0f, -0.003f}};
+    for (au::ParameterId id = 0; id < 7; ++id)
+    {
+        const auto& e = expected[id];
+        au::ParameterInfo info;
+        info.unitName = "stale";
+        ASSERT_EQ(plugin.entry().getParameterInfo(plugin.instance(), au::Scope::global, id, &info),
+                  au::kNoError);
+        EXPECT_STREQ(info.name.data(), e.name);
+        EXPECT_EQ(info.cfName, e.name);
+        EXPECT_EQ(info.unit, e.unit) << e.name;
+        EXPECT_FALSE(info.unitName.has_value()) << e.name;
+        EXPECT_EQ(info.minValue, e.minimum) << e.name;
+        EXPECT_EQ(info.maxValue, e.maximum) << e.name;
+        EXPECT_NEAR(info.defaultValue, e.byDefault, 1e-4) << e.name;
+        EXPECT_EQ(info.flags, kFlags) << e.name << ": no display, non-real-time or meta flag";
+    }
+}
+
+TEST(AudioUnitModule, ReadsAndWritesDisplayValues)
+{
+    AuPlugin plugin(2, 2, 48000.0, 512);
+    const au::Interface& entry = plugin.entry();
+    constexpr au::ParameterId kMix = 5;
+    constexpr au::ParameterId kVolume = 6;
+
+    // Display to normalised: the VST3 reads the state the Audio Unit saves.
+    ASSERT_EQ(entry.setParameter(plugin.instance(), kMix, au::Scope::global, 0, 50.0f, 17),
+              au::kNoError);
+    ASSERT_EQ(entry.setParameter(plugin.instance(), kVolume, au::Scope::global, 0, -17.0f, 0),
+              au::kNoError);
+    float value = 0.0f;
+    ASSERT_EQ(entry.getParameter(plugin.instance(), kMix, au::Scope::global, 0, &value),
+              au::kNoError);
+    EXPECT_FLOAT_EQ(value, 50.0f);
+    const auto vst3 = open({Target::Format::vst3, 2, 2}, 48000.0, 512);
+    ASSERT_TRUE(vst3->restoreState(Vst3Plugin::containerFor(plugin.saveState())));
+    EXPECT_NEAR(vst3->parameterValue("Mix").value_or(-1.0f), 0.5f, 1e-6);
+    EXPECT_NEAR(vst3->parameterValue("Volume").value_or(-1.0f), 0.5f, 1e-6);
+
+    // Normalised to display: the VST3's default "Volume" is -0.003 dB.
+    ASSERT_TRUE(vst3->setParameter("Volume", 0.8695f));
+    ASSERT_TRUE(vst3->setParameter("Voices", 0.5f));
+    ASSERT_TRUE(plugin.restoreState(Vst3Plugin::pluginState(vst3->saveState())));
+    ASSERT_EQ(entry.getParameter(plugin.instance(), kVolume, au::Scope::global, 0, &value),
+              au::kNoError);
+    EXPECT_NEAR(value, -40.0f + 0.8695f * 46.0f, 1e-4);
+    ASSERT_EQ(entry.getParameter(plugin.instance(), 2, au::Scope::global, 0, &value), au::kNoError);
+    EXPECT_FLOAT_EQ(value, 2.0f) << "12 voices";
+
+    // A class info without the plug-in's state leaves the program alone.
+    const au::ClassInfo foreign{{"name", "someone else's"}};
+    EXPECT_EQ(entry.restoreState(plugin.instance(), &foreign), au::kNoError);
+    ASSERT_EQ(entry.getParameter(plugin.instance(), kVolume, au::Scope::global, 0, &value),
+              au::kNoError);
+    EXPECT_NEAR(value, -0.003f, 1e-4);
+}
+
+TEST(AudioUnitModule, GivesTheStepTextsOfTheWholeDisplayRange)
+{
+    AuPlugin plugin(2, 2, 48000.0, 512);
+    const au::Interface& entry = plugin.entry();
+    std::vector<std::string> strings;
+    ASSERT_EQ(entry.getParameterValueStrings(plugin.instance(), au::Scope::global, 2, &strings),
+              au::kNoError);
+    EXPECT_EQ(strings, (std::vector<std::string>{"4", "8", "12", "16", "20"}));
+    ASSERT_EQ(entry.getParameterValueStrings(plugin.instance(), au::Scope::global, 0, &strings),
+              au::kNoError);
+    EXPECT_EQ(strings, std::vector<std::string>(101, "")) << "Highpass: steps 0 to 100";
+    EXPECT_EQ(entry.getParameterValueStrings(plugin.instance(), au::Scope::global, 2, nullptr),
+              au::kNoError);
+}
+
+TEST(AudioUnitModule, AnswersInvalidParameterForIdsBeyondTheSeven)
+{
+    AuPlugin plugin(2, 2, 48000.0, 512);
+    const au::Interface& entry = plugin.entry();
+    au::Instance* instance = plugin.instance();
+    for (const au::ParameterId id : {7u, 0xffffffffu, 0x80000000u})
+    {
+        au::ParameterInfo info;
+        float value = 0.0f;
+        std::vector<std::string> strings;
+        EXPECT_EQ(entry.getParameterInfo(instance, au::Scope::global, id, &info),
+                  au::kInvalidParameter)
+            << id;
+        EXPECT_EQ(entry.getParameter(instance, id, au::Scope::global, 0, &value),
+                  au::kInvalidParameter)
+            << id;
+        EXPECT_EQ(entry.setParameter(instance, id, au::Scope::global, 0, 1.0f, 0),
+                  au::kInvalidParameter)
+            << id;
+        EXPECT_EQ(entry.getParameterValueStrings(instance, au::Scope::global, id, &strings),
+                  au::kInvalidParameter)
+            << id;
+    }
+    au::ParameterInfo info;
+    EXPECT_EQ(entry.getParameterInfo(instance, au::Scope::input, 0, &info), au::kInvalidParameter);
+    float value = 0.0f;
+    EXPECT_EQ(entry.getParameter(instance, 0, au::Scope::output, 0, &value), au::kInvalidParameter);
+    EXPECT_EQ(entry.getParameter(instance, 0, static_cast<au::Scope>(9), 0, &value),
+              au::kInvalidScope);
+}
+
+TEST(AudioUnitModule, RendersOnlyInitialisedAndWithinItsBlockSize)
+{
+    const au::Interface& entry = loadEntry<au::Interface>(auModulePath(), "VelmoraAUEntry");
+    au::Instance* instance = entry.open();
+    ASSERT_NE(instance, nullptr);
+    std::vector<float> left(1024, 0.25f);
+    std::vector<float> right(1024, 0.25f);
+    const float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {left.data(), right.data()};
+    EXPECT_EQ(entry.render(instance, 64, inputs, outputs), au::kUninitialized);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 2, 1), au::kFormatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 3, 3), au::kFormatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 0.0, 512, 2, 2), au::kFormatNotSupported);
+    ASSERT_EQ(entry.initialize(instance, 48000.0, 512, 2, 2), au::kNoError);
+    EXPECT_EQ(entry.render(instance, 513, inputs, outputs), au::kTooManyFramesToProcess);
+    EXPECT_EQ(entry.render(instance, 512, inputs, outputs), au::kNoError);
+    entry.close(instance);
+}
+
+} // namespace
+} // namespace velmora::host
