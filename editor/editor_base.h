@@ -10,6 +10,7 @@
 #include "core/midi/mapping_config_change_detector.h"
 #include "core/parameters/parameter_change_forwarder.h"
 #include "core/parameters/parameter_change_poller.h"
+#include "editor/partsets/partset_popups.h"
 #include "ui/dialogs/controller_change_queue.h"
 #include "ui/views/paint_me_later.h"
 #include "ui/widgets/widget_factory.h"
@@ -33,6 +34,7 @@ class MidiIndicator;
 class ModifiedFlag;
 class PartsetPopups;
 class PluginCore;
+class PresetManagerComponent;
 class ProcessCoreCallback;
 class UndoHandler;
 class PresetAttributes;
@@ -167,6 +169,14 @@ public:
     const Header& getHeader() const noexcept { return header_; }
     /// The partset browser and the partset save dialog.
     PartsetPopups& getPartsetPopups() noexcept { return *partsetPopups_; }
+    /// Applies what a closing preset manager did: commit keeps it (and, after a save, names
+    /// the program after the saved preset), cancel of a load puts the program back as it was
+    /// when the manager opened. Restores nothing while popups are discarded.
+    void finishPresetManager(PresetManagerComponent& manager, bool commit);
+    /// The open modeless manager, or null.
+    PresetManagerComponent* getPresetManager() const noexcept { return presetManager_.get(); }
+    /// The program as the last popup found it.
+    const ProgramSnapshot& getPresetManagerSnapshot() const noexcept { return presetSnapshot_; }
 
     /// Called on every UI tick; nothing in this product registers one.
     class TickListener
@@ -195,8 +205,9 @@ protected:
     /// MIDI Program Change List") and the partset browser. The preset manager is another
     /// editor layer's; without one these open nothing and report no popup open.
     virtual void openPresetManager(int mode);
-    virtual bool isPresetManagerOpen() const { return false; }
-    virtual void closePresetManager(bool /*commit*/) {}
+    /// Whether the modeless manager is open; a modal one closes through its dialog window.
+    virtual bool isPresetManagerOpen() const;
+    virtual void closePresetManager(bool commit);
     virtual void openPartsetBrowser(int partsetId);
     virtual bool isPartsetBrowserOpen() const;
     virtual void closePartsetBrowser(bool commit);
@@ -252,6 +263,11 @@ private:
     std::unique_ptr<PaintMeLater> repaintLater_;
     std::unique_ptr<PartsetPopups> partsetPopups_;
     bool discardingPopups_ = false;
+    /// Mode of the last opened preset manager, and the program when it opened.
+    int popupMode_ = 0;
+    bool presetManagerDiscarded_ = false;
+    ProgramSnapshot presetSnapshot_;
+    std::unique_ptr<PresetManagerComponent> presetManager_;
 };
 
 } // namespace velmora

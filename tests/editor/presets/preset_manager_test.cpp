@@ -1,0 +1,272 @@
+// The preset manager on a real processor and editor, off-screen, with real preset files in a
+// temporary home: opening, the save flow, and what commit and cancel leave of the program.
+
+#include "core/library/file_system.h"
+#include "core/plugin_core.h"
+#include "core/presets/modified_flag.h"
+#include "core/presets/preset_manager_model.h"
+#include "core/settings/settings.h"
+#include "editor/presets/preset_manager_component.h"
+#include "editor/presets/preset_tree_view_item.h"
+#include "editor/ui_editor.h"
+#include "tests/support/temporary_home.h"
+#include "tests/ui/message_loop.h"
+#include "ui/views/header_component.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmora
+{
+namespace
+{
+
+constexpr int kMix = 5;
+
+class PresetManagerTest : public ::testing::Test
+{
+protected:
+    PresetManagerTest()
+    {
+        core.setPlayConfigDetails(2, 2, 48000.0, 512);
+        core.prepareToPlay(48000.0, 512);
+        editor.reset(dynamic_cast<UIEditor*>(core.createEditorIfNeeded()));
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        test::pumpPending();
+    }
+
+    PresetManagerModel& model() { return *core.getPresetManagerModel(); }
+
+    /// A user preset holding the current program with `mix`, under `name`.
+    juce::String writePreset(const juce::String& name, float mix)
+    {
+        core.setParameterNotifyingHost(kMix, mix);
+        core.savePreset("[User]/" + name, model().getProgramXmlText(false), name, "Ann", "", "");
+        return "[User]/" + name + ".xml";
+    }
+
+    /// A manager of its own, as the editor builds it, on the current program.
+    std::unique_ptr<PresetManagerComponent> makeManager(PresetManagerMode mode)
+    {
+        PresetManagerComponent::Setup setup;
+        setup.mode = mode;
+        setup.modal = true;
+        setup.programXml = model().getProgramXmlText(true);
+        setup.presetLoader = &core;
+        setup.presetFileWriter = core.getPresetFileWriter();
+        setup.factoryBank = core.getFactoryBank();
+        setup.fileSystem = core.getFileSystem();
+        setup.currentPresetId = model().getPresetAttributes().getPresetId();
+        setup.midiTable = model().getMidiProgramTable();
+        setup.settings = core.getSettings();
+        auto manager = std::make_unique<PresetManagerComponent>(std::move(setup));
+        manager->setSize(PresetManagerComponent::kModalWidth, PresetManagerComponent::kModalHeight);
+        return manager;
+    }
+
+    juce::File userFile(const juce::String& name)
+    {
+        return juce::File(core.getFileSystem()->getFolderForId("[User]/" + name) + ".xml");
+    }
+
+    struct Saved final : PresetSavedCallback
+    {
+        explicit Saved(int& count) : count_(count) {}
+        void presetSaved() override { ++count_; }
+        int& count_;
+    };
+
+    test::TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juce;
+    PluginCore core{nullptr,
+                    [](PluginCore& c) -> juce::AudioProcessorEditor* { return new UIEditor(&c); }};
+    std::unique_ptr<UIEditor> editor;
+};
+
+TEST_F(PresetManagerTest, LoadOpensModelessOverTheBodyAndCancelPutsTheProgramBack)
+{
+    const juce::String first = writePreset("First", 0.2f);
+    const juce::String second = writePreset("Second", 0.7f);
+    ASSERT_TRUE(core.loadPreset(first, false));
+    core.setParameterNotifyingHost(kMix, 0.4f); // edited: modified
+    model().setCompareSnapshot("<Snapshot/>");
+    const auto before = ProgramSnapshot::take(model(), core.getModifiedFlag());
+    ASSERT_TRUE(before.modified);
+
+    EXPECT_TRUE(editor->handleCommand(1021, 0));
+    auto* manager = editor->getPresetManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getParentComponent(), editor->getBody());
+    EXPECT_EQ(manager->getBounds(), editor->getBody()->getLocalBounds());
+    EXPECT_FALSE(editor->getHeader().panel->isVisible());
+    EXPECT_NE(manager->getSearch(), nullptr);
+    EXPECT_EQ(manager->getOkButton().getBounds(), juce::Rectangle<int>(600 - 119, 270, 52, 23));
+
+    // Auditioning two presets changes the program ...
+    ASSERT_TRUE(core.loadPreset(second, false));
+    ASSERT_TRUE(core.loadPreset(first, false));
+    EXPECT_FLOAT_EQ(core.getValue(kMix), 0.2f);
+
+    // ... Cancel brings it back as it was, modified flag and A/B snapshot included.
+    manager->getCancelButton().triggerClick();
+    test::pumpPending();
+    EXPECT_EQ(editor->getPresetManager(), nullptr);
+    EXPECT_TRUE(editor->getHeader().panel->isVisible());
+    EXPECT_FLOAT_EQ(core.getValue(kMix), 0.4f);
+    const auto after = ProgramSnapshot::take(model(), core.getModifiedFlag());
+    EXPECT_EQ(after.programXml, before.programXml);
+    EXPECT_EQ(after.loadedProgramXml, before.loadedProgramXml);
+    EXPECT_EQ(after.compareSnapshot, "<Snapshot/>");
+    EXPECT_EQ(after.presetId, first);
+    EXPECT_TRUE(after.modified);
+}
+
+TEST_F(PresetManagerTest, OkOfALoadKeepsTheProgramAndTheUsersMidiTable)
+{
+    const juce::String first = writePreset("First", 0.2f);
+    const juce::String second = writePreset("Second", 0.7f);
+    MidiProgramTable table;
+    table.set(3, {"First", first});
+    model().setMidiProgramTable(table);
+    model().setCompareSnapshot("<Snapshot/>");
+
+    EXPECT_TRUE(editor->handleCommand(1021, 0));
+    auto* manager = editor->getPresetManager();
+    ASSERT_NE(manager, nullptr);
+    // The list shows the current (factory) preset; picking another one auditions it.
+    EXPECT_EQ(manager->getSelectedPresetId(), model().getPresetAttributes().getPresetId());
+    manager->getFoundPresetsList().listFolder("[User]");
+    test::pumpUntil([&] { return manager->getFoundPresetsList().getResults().size() == 2; });
+    manager->getFoundPresetsList().selectPresetById(second);
+    EXPECT_EQ(manager->getSelectedPresetId(), second);
+    EXPECT_FLOAT_EQ(core.getValue(kMix), 0.7f);
+    core.setParameterNotifyingHost(kMix, 0.1f);
+    manager->getOkButton().triggerClick(); // loads the shown preset once more, with its list
+    test::pumpPending();
+    EXPECT_EQ(editor->getPresetManager(), nullptr);
+    EXPECT_FLOAT_EQ(core.getValue(kMix), 0.7f);
+    EXPECT_EQ(model().getPresetAttributes().getPresetId(), second);
+    EXPECT_EQ(model().getCompareSnapshot(), "");
+    EXPECT_EQ(model().getMidiProgramTable().get(3).id, first);
+}
+
+TEST_F(PresetManagerTest, HostStateWhileOpenClosesTheManagerRestoringNothing)
+{
+    const juce::String first = writePreset("First", 0.2f);
+    const juce::String second = writePreset("Second", 0.7f);
+    ASSERT_TRUE(core.loadPreset(first, false));
+    EXPECT_TRUE(editor->handleCommand(1021, 0));
+    ASSERT_TRUE(core.loadPreset(second, false)); // stands for the host's state
+    editor->discardPopups();
+    EXPECT_EQ(editor->getPresetManager(), nullptr);
+    EXPECT_FLOAT_EQ(core.getValue(kMix), 0.7f);
+    EXPECT_EQ(model().getPresetAttributes().getPresetId(), second);
+}
+
+TEST_F(PresetManagerTest, SaveChecksTheNameAndWritesIntoTheSelectedUserFolder)
+{
+    core.setParameterNotifyingHost(kMix, 0.3f);
+    auto manager = makeManager(PresetManagerMode::save);
+    EXPECT_EQ(manager->getSearch(), nullptr);
+    EXPECT_EQ(manager->getSelectedFolderId(), "[User]");
+    EXPECT_TRUE(manager->getOkButton().isEnabled());
+    int saved = 0;
+
+    struct Case
+    {
+        const char* name;
+        bool accepted;
+        const char* file;
+    };
+    for (const Case& c :
+         {Case{"", false, ""}, Case{"A/B", false, "A"}, Case{".hidden", false, ".hidden"},
+          Case{"A.B", true, "A.B"}, Case{"  ", true, "  "}})
+    {
+        SCOPED_TRACE(c.name);
+        const int before = saved;
+        manager->setPropertyText(0, c.name);
+        manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+        test::pumpPending(); // answers the alerts (no display)
+        EXPECT_EQ(saved, before + (c.accepted ? 1 : 0));
+        if (c.accepted)
+        {
+            EXPECT_TRUE(userFile(c.file).existsAsFile());
+            EXPECT_EQ(manager->getSavedPresetId(), juce::String("[User]/") + c.file + ".xml");
+        }
+        else if (juce::String(c.file).isNotEmpty())
+        {
+            EXPECT_FALSE(userFile(c.file).exists());
+        }
+    }
+
+    // An existing file is replaced only after "Yes"; without a display the question is
+    // answered "No", and the file stays as it was.
+    const juce::String text = userFile("A.B").loadFileAsString();
+    manager->setPropertyText(0, "A.B");
+    manager->setPropertyText(1, "Someone Else");
+    manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+    test::pumpPending();
+    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(userFile("A.B").loadFileAsString(), text);
+}
+
+TEST_F(PresetManagerTest, ClosingASaveWithCommitNamesTheProgramAfterTheWrittenPreset)
+{
+    EXPECT_TRUE(editor->handleCommand(1022, 0)); // always modal; no display answers Cancel
+    test::pumpPending();
+    EXPECT_EQ(editor->getPresetManager(), nullptr);
+    model().setCompareSnapshot("<Snapshot/>");
+
+    auto manager = makeManager(PresetManagerMode::save);
+    manager->setPropertyText(0, "Written");
+    manager->setPropertyText(1, "Bea");
+    int saved = 0;
+    manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+    ASSERT_EQ(saved, 1);
+    editor->finishPresetManager(*manager, true);
+
+    auto& attributes = model().getPresetAttributes();
+    EXPECT_EQ(attributes.getName(), "Written");
+    EXPECT_EQ(attributes.getPresetId(), "[User]/Written.xml");
+    EXPECT_EQ(model().getCompareSnapshot(), "");
+    EXPECT_EQ(core.lastBrowsedId, "[User]");
+    EXPECT_EQ(settings::getAuthor(core.getSettings()), "Bea");
+    // A/B compares with the file as written, with its new name and author.
+    const auto loaded = juce::parseXML(model().getLoadedProgramXml());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getStringAttribute("Name"), "Written");
+    EXPECT_EQ(loaded->getStringAttribute("Author"), "Bea");
+}
+
+TEST_F(PresetManagerTest, MidiProgramsTakeSelectedPresetsInRowOrderUpToTheLastRow)
+{
+    for (int i = 0; i < 5; ++i)
+        writePreset("P" + juce::String(i), 0.1f * static_cast<float>(i));
+    auto manager = makeManager(PresetManagerMode::editMidiPrograms);
+    EXPECT_EQ(manager->getTab(), 1);
+    auto& list = manager->getFoundPresetsList();
+    list.listFolder("[User]");
+    ASSERT_EQ(list.getResults().size(), 5u);
+    list.getListBox().selectRangeOfRows(0, 4);
+    auto* programs = manager->getMidiProgramsList();
+    ASSERT_NE(programs, nullptr);
+    programs->selectRow(125);
+    manager->assignPresetToProgram(programs->getSelectedRow());
+    const auto table = manager->getMidiProgramTable();
+    EXPECT_EQ(table.get(125).id, list.getResults()[0].id);
+    EXPECT_EQ(table.get(127).id, list.getResults()[2].id);
+    EXPECT_EQ(programs->getSelectedRow(), 127);
+
+    manager->clearProgramList();
+    for (int row = 0; row < MidiProgramTable::kSize; ++row)
+        EXPECT_TRUE(manager->getMidiProgramTable().get(row).id.isEmpty());
+    EXPECT_EQ(programs->getSelectedRow(), 0);
+}
+
+} // namespace
+} // namespace velmora
