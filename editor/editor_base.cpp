@@ -580,9 +580,16 @@ void EditorBase::closePresetManager(bool commit)
     auto manager = std::move(presetManager_);
     body_->removeChildComponent(manager.get());
     finishPresetManager(*manager, commit);
-    // The manager may be closing from its own button: it goes once that call has returned.
+    // The manager may be closing from its own button or key: it goes once that call has
+    // returned, and at the latest with the editor, before the processor whose settings it
+    // writes.
+    closedPresetManager_ = std::move(manager);
     juce::MessageManager::callAsync(
-        [doomed = std::shared_ptr<PresetManagerComponent>(std::move(manager))] {});
+        [editor = juce::Component::SafePointer<EditorBase>(this)]
+        {
+            if (editor != nullptr)
+                editor->closedPresetManager_.reset();
+        });
 }
 
 void EditorBase::finishPresetManager(PresetManagerComponent& manager, bool commit)

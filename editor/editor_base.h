@@ -268,6 +268,7 @@ private:
     bool presetManagerDiscarded_ = false;
     ProgramSnapshot presetSnapshot_;
     std::unique_ptr<PresetManagerComponent> presetManager_;
+    std::unique_ptr<PresetManagerComponent> closedPresetManager_;
 };
 
 } // namespace velmora

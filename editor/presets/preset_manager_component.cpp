@@ -508,6 +508,11 @@ void PresetManagerComponent::setPropertyText(int row, const juce::String& text)
         contents_->row(row).getEntry().setText(text, true);
 }
 
+juce::Component& PresetManagerComponent::getPropertyEntry(int row) const
+{
+    return contents_->row(juce::jlimit(0, 3, row)).getEntry();
+}
+
 MidiProgramTable PresetManagerComponent::getMidiProgramTable() const
 {
     const auto* programs = contents_->programs();

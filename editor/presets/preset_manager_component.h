@@ -91,6 +91,8 @@ public:
     juce::String getNotesText() const;
     /// Sets a row's text as typed (with notification), for the save flow and tests.
     void setPropertyText(int row, const juce::String& text);
+    /// The text entry of a row (0 Name, 1 Author, 2 Notes, 3 Tags).
+    juce::Component& getPropertyEntry(int row) const;
     MidiProgramTable getMidiProgramTable() const;
     /// The id of the last preset saved, ending in ".xml"; empty before a save.
     const juce::String& getSavedPresetId() const noexcept { return savedPresetId_; }
