@@ -239,7 +239,7 @@ class PresetManagerComponent::Contents final : public juce::Component
 public:
     Contents(PresetManagerComponent& owner, const PresetBrowserServices& services,
              const MidiProgramTable& table)
-        : lists_(services, nullptr, &owner), properties_(style_)
+        : lists_(services, &owner, &owner), properties_(style_)
     {
         const bool midi = services.mode == PresetManagerMode::editMidiPrograms;
         const bool readOnly = services.mode != PresetManagerMode::save;
@@ -781,6 +781,11 @@ void PresetManagerComponent::searchButtonClicked(SearchComponent* /*search*/)
 void PresetManagerComponent::foundPresetSelected(const FoundPreset& preset)
 {
     showFoundPresetProperties(preset);
+}
+
+void PresetManagerComponent::libraryItemSelected(const juce::String& /*id*/)
+{
+    updateOkButton();
 }
 
 void PresetManagerComponent::foundPresetDoubleClicked(const FoundPreset& preset)

@@ -6,6 +6,7 @@
 #include "editor/presets/found_presets_list.h"
 #include "editor/presets/midi_programs_list_box.h"
 #include "editor/presets/preset_browser_services.h"
+#include "editor/presets/preset_tree_view_item.h"
 #include "ui/views/search_component.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,7 +20,6 @@ class CachedXmlDocument;
 class EditorBase;
 class PopupDialogController;
 class PresetFileWriter;
-class PresetLibraryTree;
 class PresetLoader;
 namespace filesystem
 {
@@ -44,6 +44,7 @@ class PresetManagerComponent final : public juce::Component,
                                      public SearchComponent::Listener,
                                      public juce::DragAndDropContainer,
                                      public FoundPresetsList::Listener,
+                                     public PresetLibraryTree::Listener,
                                      public MidiProgramAssigner
 {
 public:
@@ -136,6 +137,8 @@ public:
     void foundPresetSelected(const FoundPreset& preset) override;
     void foundPresetDoubleClicked(const FoundPreset& preset) override;
     void foundPresetsReturnKeyPressed() override;
+    // PresetLibraryTree::Listener
+    void libraryItemSelected(const juce::String& id) override;
 
     class Contents;
 

@@ -51,7 +51,9 @@ protected:
     }
 
     /// A manager of its own, as the editor builds it, on the current program.
-    std::unique_ptr<PresetManagerComponent> makeManager(PresetManagerMode mode)
+    std::unique_ptr<PresetManagerComponent> makeManager(PresetManagerMode mode,
+                                                        const juce::String& lastBrowsedId = {},
+                                                        const juce::String& currentId = {})
     {
         PresetManagerComponent::Setup setup;
         setup.mode = mode;
@@ -61,7 +63,9 @@ protected:
         setup.presetFileWriter = core.getPresetFileWriter();
         setup.factoryBank = core.getFactoryBank();
         setup.fileSystem = core.getFileSystem();
-        setup.currentPresetId = model().getPresetAttributes().getPresetId();
+        setup.currentPresetId =
+            currentId.isNotEmpty() ? currentId : model().getPresetAttributes().getPresetId();
+        setup.lastBrowsedId = lastBrowsedId;
         setup.midiTable = model().getMidiProgramTable();
         setup.settings = core.getSettings();
         auto manager = std::make_unique<PresetManagerComponent>(std::move(setup));
@@ -213,6 +217,44 @@ TEST_F(PresetManagerTest, SaveChecksTheNameAndWritesIntoTheSelectedUserFolder)
     test::pumpPending();
     EXPECT_EQ(saved, 2);
     EXPECT_EQ(userFile("A.B").loadFileAsString(), text);
+
+    // Into the selected subfolder; with nothing selected nothing happens at all.
+    ASSERT_TRUE(userFile("Sub/x").getParentDirectory().createDirectory());
+    manager->getTree().getRoot().reopen();
+    manager->getTree().selectId("[User]/Sub");
+    EXPECT_EQ(manager->getSelectedFolderId(), "[User]/Sub");
+    EXPECT_TRUE(manager->getOkButton().isEnabled());
+    manager->setPropertyText(0, "Deep");
+    manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+    EXPECT_EQ(saved, 3);
+    EXPECT_TRUE(userFile("Sub/Deep").existsAsFile());
+    manager->getTree().clearSelectedItems();
+    manager->setPropertyText(0, "Nowhere");
+    manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+    EXPECT_EQ(saved, 3);
+    EXPECT_EQ(manager->getSavedPresetId(), "[User]/Sub/Deep.xml");
+}
+
+TEST_F(PresetManagerTest, SaveOpensOnAUserFolderWhereverTheLastManagerWas)
+{
+    ASSERT_TRUE(userFile("Sub/x").getParentDirectory().createDirectory());
+    struct Case
+    {
+        PresetManagerMode mode;
+        const char* lastBrowsed;
+        const char* current;
+        const char* selected;
+    };
+    for (const Case& c : {Case{PresetManagerMode::save, "[Fact]", "[Fact]/1", "[User]"},
+                          Case{PresetManagerMode::save, "[Fvrt]", "[User]/Sub/x.xml", "[User]/Sub"},
+                          Case{PresetManagerMode::save, "[Ctgr]/Pads", "[Fact]/1", "[User]"},
+                          Case{PresetManagerMode::save, "[User]/Sub", "[Fact]/1", "[User]/Sub"},
+                          Case{PresetManagerMode::load, "[Fact]", "[Fact]/1", "[Fact]"},
+                          Case{PresetManagerMode::load, "", "[Fact]/1", "[Fact]"}})
+    {
+        SCOPED_TRACE(juce::String(c.lastBrowsed) + " " + c.current);
+        EXPECT_EQ(makeManager(c.mode, c.lastBrowsed, c.current)->getSelectedFolderId(), c.selected);
+    }
 }
 
 TEST_F(PresetManagerTest, ClosingASaveWithCommitNamesTheProgramAfterTheWrittenPreset)
