@@ -213,6 +213,7 @@ public:
     juce::TextButton& assignButton() noexcept { return assign_; }
     juce::TextButton& newButton() noexcept { return clear_; }
     MIDIProgramsListBox& list() noexcept { return list_; }
+    const MIDIProgramsListBox& list() const noexcept { return list_; }
 
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(kPanelColour)); }
 
@@ -516,8 +517,7 @@ juce::Component& PresetManagerComponent::getPropertyEntry(int row) const
 MidiProgramTable PresetManagerComponent::getMidiProgramTable() const
 {
     const auto* programs = contents_->programs();
-    return programs == nullptr ? s_.midiTable
-                               : const_cast<ProgramContainer*>(programs)->list().getTable();
+    return programs == nullptr ? s_.midiTable : programs->list().getTable();
 }
 
 juce::String PresetManagerComponent::getSelectedFolderId() const
