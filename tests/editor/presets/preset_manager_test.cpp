@@ -6,6 +6,7 @@
 #include "core/presets/modified_flag.h"
 #include "core/presets/preset_manager_model.h"
 #include "core/settings/settings.h"
+#include "core/settings/settings_file.h"
 #include "editor/presets/preset_manager_component.h"
 #include "editor/presets/preset_tree_view_item.h"
 #include "editor/ui_editor.h"
@@ -170,6 +171,23 @@ TEST_F(PresetManagerTest, HostStateWhileOpenClosesTheManagerRestoringNothing)
     EXPECT_EQ(editor->getPresetManager(), nullptr);
     EXPECT_FLOAT_EQ(core.getValue(kMix), 0.7f);
     EXPECT_EQ(model().getPresetAttributes().getPresetId(), second);
+}
+
+TEST_F(PresetManagerTest, OpeningReadsTheFavouritesAnotherInstanceStoredAndKeepsThem)
+{
+    auto* own = dynamic_cast<SettingsFile*>(core.getSettings());
+    ASSERT_NE(own, nullptr);
+    {
+        SettingsFile other(own->getFile(), -1);
+        settings::setFavourites(&other, LockedStringList(juce::StringArray{"[Fact]/1"}));
+        ASSERT_TRUE(other.save());
+    }
+    EXPECT_TRUE(editor->handleCommand(1021, 0));
+    ASSERT_NE(editor->getPresetManager(), nullptr);
+    EXPECT_TRUE(editor->getPresetManager()->getFavourites().contains("[Fact]/1"));
+    editor->getPresetManager()->getCancelButton().triggerClick();
+    test::pumpPending();
+    EXPECT_TRUE(settings::getFavourites(own).contains("[Fact]/1"));
 }
 
 TEST_F(PresetManagerTest, SaveChecksTheNameAndWritesIntoTheSelectedUserFolder)
