@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace velmora::host
 {
@@ -130,15 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Modules,
                                          ModuleTarget{ModuleTarget::Format::rtas, 1, 2}),
                          label);
 
-TEST(FormatModules, AreBundlesWithTheirPackagesAndIdentifiers)
+TEST(FormatModules, DifferInTheirBundleIdentifiersAndOnlyTheAudioUnitHasAUExtensions)
 {
     const struct
     {
         std::string module;
         const char* bundle;
         const char* identifier;
-    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmora.au"},
-                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmora.rtas"}};
+        bool hasExtensions;
+    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmora.au", true},
+                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmora.rtas", false}};
     for (const auto& c : cases)
     {
         const juce::File contents = juce::File(c.module).getParentDirectory().getParentDirectory();
@@ -155,6 +157,14 @@ TEST(FormatModules, AreBundlesWithTheirPackagesAndIdentifiers)
             key = key->getNextElementWithTagName("key");
         ASSERT_NE(key, nullptr) << c.bundle;
         EXPECT_EQ(key->getNextElement()->getAllSubText(), c.identifier);
+
+        // A processor that can be cast to AUExtensions needs the interface's run-time type,
+        // whose name the module then holds: the RTAS module has no such type at all.
+        juce::MemoryBlock binary;
+        ASSERT_TRUE(juce::File(c.module).loadFileAsData(binary));
+        const std::string_view bytes(static_cast<const char*>(binary.getData()), binary.getSize());
+        EXPECT_EQ(bytes.find("N7velmora12AUExtensionsE") != std::string_view::npos, c.hasExtensions)
+            << c.bundle;
     }
 }
 
