@@ -316,23 +316,49 @@ TEST(AudioUnitModule, AnswersInvalidParameterForIdsBeyondTheSeven)
               au::kInvalidScope);
 }
 
-TEST(AudioUnitModule, RendersOnlyInitialisedAndWithinItsBlockSize)
+/// The statuses a module's shared calls answer, in its own codes.
+template <typename Status> struct SharedStatuses
 {
-    const au::Interface& entry = loadEntry<au::Interface>(auModulePath(), "VelmoraAUEntry");
-    au::Instance* instance = entry.open();
+    Status done;
+    Status formatNotSupported;
+    Status uninitialized;
+    Status tooManyFrames;
+};
+
+template <typename Interface>
+void expectRenderGuards(const Interface& entry, const SharedStatuses<typename Interface::Status>& s)
+{
+    auto* instance = entry.open();
     ASSERT_NE(instance, nullptr);
     std::vector<float> left(1024, 0.25f);
     std::vector<float> right(1024, 0.25f);
     const float* inputs[] = {left.data(), right.data()};
     float* outputs[] = {left.data(), right.data()};
-    EXPECT_EQ(entry.render(instance, 64, inputs, outputs), au::kUninitialized);
-    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 2, 1), au::kFormatNotSupported);
-    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 3, 3), au::kFormatNotSupported);
-    EXPECT_EQ(entry.initialize(instance, 0.0, 512, 2, 2), au::kFormatNotSupported);
-    ASSERT_EQ(entry.initialize(instance, 48000.0, 512, 2, 2), au::kNoError);
-    EXPECT_EQ(entry.render(instance, 513, inputs, outputs), au::kTooManyFramesToProcess);
-    EXPECT_EQ(entry.render(instance, 512, inputs, outputs), au::kNoError);
+    EXPECT_EQ(entry.render(instance, 64, inputs, outputs), s.uninitialized);
+    EXPECT_EQ(entry.midiEvent(instance, 0x90, 60, 100, 0), s.uninitialized);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 2, 1), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 3, 3), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 0.0, 512, 2, 2), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 0, 2, 2), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, (1u << 20) + 1, 2, 2), s.formatNotSupported);
+    EXPECT_EQ(entry.render(instance, 64, inputs, outputs), s.uninitialized)
+        << "a refused layout leaves the instance unprepared";
+    ASSERT_EQ(entry.initialize(instance, 48000.0, 512, 2, 2), s.done);
+    EXPECT_EQ(entry.render(instance, 513, inputs, outputs), s.tooManyFrames);
+    EXPECT_EQ(entry.midiEvent(instance, 0x90, 60, 100, 4096), s.done);
+    EXPECT_EQ(entry.render(instance, 512, inputs, outputs), s.done);
+    EXPECT_EQ(entry.render(instance, 0, inputs, outputs), s.done);
     entry.close(instance);
+}
+
+TEST(FormatModules, RenderOnlyInitialisedAndWithinTheirBlockSize)
+{
+    expectRenderGuards(
+        loadEntry<au::Interface>(auModulePath(), "VelmoraAUEntry"),
+        {au::kNoError, au::kFormatNotSupported, au::kUninitialized, au::kTooManyFramesToProcess});
+    expectRenderGuards(
+        loadEntry<rtas::Interface>(rtasModulePath(), "VelmoraRTASEntry"),
+        {rtas::kNoError, rtas::kFormatNotSupported, rtas::kUninitialized, rtas::kTooManyFrames});
 }
 
 } // namespace
