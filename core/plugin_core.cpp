@@ -621,7 +621,7 @@ float PluginCore::getValue(int index) const
     return parameters_.getNormalisedValue(index);
 }
 
-float PluginCore::getNormalisedDefault(int index) const
+float PluginCore::getDefaultValue(int index) const
 {
     return parameters_.getDefaultNormalisedValue(index);
 }
@@ -664,43 +664,6 @@ juce::String PluginCore::getTextForValue(int index, float displayValue) const
 juce::String PluginCore::getStepDisplayText(int index, int step) const
 {
     return process_->decorateText(index, getStepText(index, step));
-}
-
-// AUExtensions ---------------------------------------------------------------------------------
-
-float PluginCore::getMinimum(int index) const
-{
-    return parameters_.getDisplayMinimum(index);
-}
-
-float PluginCore::getMaximum(int index) const
-{
-    return parameters_.getDisplayMaximum(index);
-}
-
-float PluginCore::getDisplayDefault(int index) const
-{
-    return parameters_.getDefaultDisplayValue(index);
-}
-
-juce::String PluginCore::getUnitLabel(int index) const
-{
-    return parameters_.getUnitLabel(index);
-}
-
-juce::String PluginCore::getScalingName(int index) const
-{
-    return parameters_.getDisplayScalingName(index);
-}
-
-float PluginCore::getDisplayValue(int index) const
-{
-    return parameters_.getDisplayValue(index);
-}
-
-void PluginCore::setDisplayValue(int index, float displayValue)
-{
-    parameters_.setDisplayValue(0, index, displayValue);
 }
 
 // The store's owner ----------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include "base/broadcasters/async_broadcaster.h"
 #include "core/interfaces/action_handler.h"
 #include "core/interfaces/alert_sink.h"
-#include "core/interfaces/au_extensions.h"
 #include "core/interfaces/editor_updates.h"
 #include "core/interfaces/get_module.h"
 #include "core/interfaces/get_parameter_value.h"
@@ -56,20 +55,22 @@ namespace velmora
 /// render thread under the callback lock, which `prepareToPlay`, `releaseResources` and `reset`
 /// take too. Parameter values may change on any thread (the host's automation, the editor, the
 /// audio thread for MIDI); each change reaches the engine only as events on the queue.
-class PluginCore final : public juce::AudioProcessor,
-                         public AUExtensionsDisplayDefault,
-                         public ParameterChanger,
-                         public GetParameterValueNormalisedDefault,
-                         public UICommandHandler,
-                         public ProcessCoreCallback,
-                         public ActionHandler,
-                         public PresetLoader,
-                         public IProcessBaseAccess,
-                         public UndoHandler,
-                         public IGetModule,
-                         public MidiIndicators,
-                         private ParameterManagerOwner,
-                         private ControllerSink
+///
+/// Not final: the Audio Unit module's processor is this class with the Audio Unit layer's
+/// interface added (plugin/au); every other bundle makes this class itself.
+class PluginCore : public juce::AudioProcessor,
+                   public ParameterChanger,
+                   public GetParameterValue,
+                   public UICommandHandler,
+                   public ProcessCoreCallback,
+                   public ActionHandler,
+                   public PresetLoader,
+                   public IProcessBaseAccess,
+                   public UndoHandler,
+                   public IGetModule,
+                   public MidiIndicators,
+                   private ParameterManagerOwner,
+                   private ControllerSink
 {
 public:
     /// Makes the editor for a processor; the editor lives in a layer above this one.
@@ -136,8 +137,9 @@ public:
     int getIndexForMembership(MembershipKey key) const override;
     MembershipKey getMembership(int index) const override;
     float getValue(int index) const override;
-    /// Normalised; the Audio Unit layer reads the display default through AUExtensions.
-    using GetParameterValueNormalisedDefault::getDefaultValue;
+    /// Normalised. Final: a processor that adds an interface whose getDefaultValue means
+    /// something else (the Audio Unit layer's display default) must answer that one apart.
+    float getDefaultValue(int index) const final;
     juce::String getDisplayText(int index) const override;
     std::shared_ptr<const InternalParameter> getCurrentObjectValue(int index) const override;
     const InternalParameter* getObjectValue(int index) const override;
@@ -146,14 +148,6 @@ public:
     juce::String getStepText(int index, int step) const override;
     juce::String getTextForValue(int index, float displayValue) const override;
     juce::String getStepDisplayText(int index, int step) const override;
-
-    // AUExtensions (getStepText above serves both interfaces) ----------------------------------
-    float getMinimum(int index) const override;
-    float getMaximum(int index) const override;
-    juce::String getUnitLabel(int index) const override;
-    juce::String getScalingName(int index) const override;
-    float getDisplayValue(int index) const override;
-    void setDisplayValue(int index, float displayValue) override;
 
     // UICommandHandler -------------------------------------------------------------------------
     bool handleCommand(int commandId, int arg) override;
@@ -239,9 +233,6 @@ public:
     const MidiRouter& getMidiRouter() const noexcept { return midiRouter_; }
 
 private:
-    float getNormalisedDefault(int index) const override;
-    float getDisplayDefault(int index) const override;
-
     // ParameterManagerOwner: the store's way to the process object and the product's texts.
     void forwardParameterToProcess(int index, int sampleOffset, float engineValue) override;
     void forwardStringToProcess(int index, const InternalParameter& value) override;

@@ -1,9 +1,9 @@
 #include "plugin/format_instance.h"
 
 #include "core/plugin_core.h"
-#include "plugin/plugin_filter.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace velmora
@@ -17,15 +17,24 @@ constexpr int kMidiBytes = 8192;
 /// What MidiBuffer stores before each message: its frame and its size.
 constexpr int kMidiHeaderBytes = static_cast<int>(sizeof(std::int32_t) + sizeof(std::uint16_t));
 
-std::unique_ptr<juce::AudioProcessor> makeProcessor(juce::AudioProcessor::WrapperType wrapper)
+/// The largest block a host may announce.
+constexpr std::uint32_t kMaxFrames = 1u << 20;
+
+/// JUCE's wrapper type for the processors made while it lives.
+class ScopedWrapperType
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin(wrapper);
-    std::unique_ptr<juce::AudioProcessor> processor(createPluginFilter());
-    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
-    if (processor == nullptr)
-        throw std::runtime_error("the plug-in made no processor");
-    return processor;
-}
+public:
+    explicit ScopedWrapperType(juce::AudioProcessor::WrapperType wrapper)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin(wrapper);
+    }
+    ~ScopedWrapperType()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    }
+    ScopedWrapperType(const ScopedWrapperType&) = delete;
+    ScopedWrapperType& operator=(const ScopedWrapperType&) = delete;
+};
 
 juce::AudioChannelSet channelSet(int channels)
 {
@@ -34,12 +43,22 @@ juce::AudioChannelSet channelSet(int channels)
 
 } // namespace
 
-FormatInstance::FormatInstance(juce::AudioProcessor::WrapperType wrapper,
-                               const juce::String& formatName)
-    : processor_(makeProcessor(wrapper))
+std::unique_ptr<juce::AudioProcessor> makeFormatProcessor(const ModuleFormat& format)
 {
-    if (auto* core = dynamic_cast<PluginCore*>(processor_.get()))
-        core->formatName = formatName;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    {
+        const ScopedWrapperType wrapper(format.wrapper);
+        processor = format.makeProcessor();
+    }
+    if (processor == nullptr)
+        throw std::runtime_error("the plug-in made no processor");
+    if (auto* core = dynamic_cast<PluginCore*>(processor.get()))
+        core->formatName = format.formatName;
+    return processor;
+}
+
+FormatInstance::FormatInstance(const ModuleFormat& format) : processor_(makeFormatProcessor(format))
+{
     midi_.ensureSize(kMidiBytes);
 }
 
@@ -50,40 +69,60 @@ FormatInstance::~FormatInstance()
     processor_.reset();
 }
 
-bool FormatInstance::prepare(double sampleRate, int maxFrames, int inputs, int outputs)
+FormatInstance::Outcome FormatInstance::initialize(double sampleRate, std::uint32_t maxFrames,
+                                                   std::uint32_t inputs, std::uint32_t outputs)
 {
     if (isPrepared())
         processor_->releaseResources();
     maxFrames_ = 0;
     const bool channelsKnown = (inputs == 1 || inputs == 2) && (outputs == 1 || outputs == 2);
-    if (!channelsKnown || maxFrames <= 0 || !(sampleRate > 0.0))
-        return false;
+    if (!channelsKnown || maxFrames == 0 || maxFrames > kMaxFrames || !(sampleRate > 0.0))
+        return Outcome::formatNotSupported;
 
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add(channelSet(inputs));
-    layout.outputBuses.add(channelSet(outputs));
+    layout.inputBuses.add(channelSet(static_cast<int>(inputs)));
+    layout.outputBuses.add(channelSet(static_cast<int>(outputs)));
     if (!processor_->setBusesLayout(layout))
-        return false;
+        return Outcome::formatNotSupported;
 
-    inputs_ = inputs;
-    outputs_ = outputs;
-    buffer_.setSize(std::max(inputs, outputs), maxFrames);
-    processor_->setRateAndBufferSizeDetails(sampleRate, maxFrames);
-    processor_->prepareToPlay(sampleRate, maxFrames);
-    maxFrames_ = maxFrames;
-    return true;
+    inputs_ = static_cast<int>(inputs);
+    outputs_ = static_cast<int>(outputs);
+    const auto frames = static_cast<int>(maxFrames);
+    buffer_.setSize(std::max(inputs_, outputs_), frames);
+    processor_->setRateAndBufferSizeDetails(sampleRate, frames);
+    processor_->prepareToPlay(sampleRate, frames);
+    maxFrames_ = frames;
+    return Outcome::done;
 }
 
-void FormatInstance::addMidi(const std::uint8_t* bytes, int size, int frame) noexcept
+FormatInstance::Outcome FormatInstance::midiEvent(std::uint32_t status, std::uint32_t data1,
+                                                  std::uint32_t data2,
+                                                  std::uint32_t offset) noexcept
 {
+    if (!isPrepared())
+        return Outcome::uninitialized;
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(status),
+                                  static_cast<std::uint8_t>(data1 & 0x7f),
+                                  static_cast<std::uint8_t>(data2 & 0x7f)};
+    const int size = juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]);
     if (size <= 0 || midiBytes_ + kMidiHeaderBytes + size > kMidiBytes)
-        return;
-    midi_.addEvent(bytes, size, frame);
+        return Outcome::done;
+    const auto last = static_cast<std::uint32_t>(maxFrames_ - 1);
+    midi_.addEvent(bytes, size, static_cast<int>(std::min(offset, last)));
     midiBytes_ += kMidiHeaderBytes + size;
+    return Outcome::done;
 }
 
-void FormatInstance::render(int frames, const float* const* inputs, float* const* outputs) noexcept
+FormatInstance::Outcome FormatInstance::render(std::uint32_t frameCount, const float* const* inputs,
+                                               float* const* outputs) noexcept
 {
+    if (!isPrepared())
+        return Outcome::uninitialized;
+    if (frameCount > static_cast<std::uint32_t>(maxFrames_))
+        return Outcome::tooManyFrames;
+    if (frameCount == 0)
+        return Outcome::done;
+    const auto frames = static_cast<int>(frameCount);
     const int channels = buffer_.getNumChannels();
     for (int channel = 0; channel < channels; ++channel)
     {
@@ -106,18 +145,22 @@ void FormatInstance::render(int frames, const float* const* inputs, float* const
     for (int channel = 0; channel < outputs_; ++channel)
         juce::FloatVectorOperations::copy(outputs[channel], buffer_.getReadPointer(channel),
                                           frames);
+    return Outcome::done;
 }
 
-juce::MemoryBlock FormatInstance::getState()
+std::string FormatInstance::saveState()
 {
     juce::MemoryBlock state;
     processor_->getStateInformation(state);
-    return state;
+    return {static_cast<const char*>(state.getData()), state.getSize()};
 }
 
-void FormatInstance::setState(const void* data, int size)
+bool FormatInstance::restoreState(const std::string& state)
 {
-    processor_->setStateInformation(data, size);
+    if (state.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    processor_->setStateInformation(state.data(), static_cast<int>(state.size()));
+    return true;
 }
 
 } // namespace velmora

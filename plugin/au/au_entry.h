@@ -3,9 +3,12 @@
 // What the Audio Unit module exports: `VelmoraAUEntry` gives the host the table of calls for
 // its instances. An instance's calls run on the host's thread, except `render` and
 // `midiEvent`, which run on its render thread one at a time and never beside `initialize`.
-// No call throws; each answers a status.
+// No call throws; each answers a status. The calls shared with the other format module
+// (ModuleCalls) answer kNoError, kFormatNotSupported, kUninitialized, kTooManyFramesToProcess,
+// and kFailedInitialization for an initialisation that fails otherwise.
 
 #include "plugin/au/au_types.h"
+#include "plugin/module_calls.h"
 
 #include <string>
 #include <vector>
@@ -13,29 +16,12 @@
 namespace velmora::au
 {
 
-class Instance;
+class JuceAU;
+/// What the host holds for an instance.
+using Instance = JuceAU;
 
-struct Interface
+struct Interface : ModuleCalls<Instance, Status>
 {
-    /// Interface::kVersion of the module's build.
-    std::uint32_t version;
-
-    /// A new instance, or null when none can be made.
-    Instance* (*open)();
-    void (*close)(Instance* instance);
-
-    /// `inputs` in and `outputs` out: 2 and 2, 1 and 1, or 1 and 2. kFormatNotSupported for
-    /// other counts or when `maxFrames` or `sampleRate` is not positive.
-    Status (*initialize)(Instance* instance, double sampleRate, std::uint32_t maxFrames,
-                         std::uint32_t inputs, std::uint32_t outputs);
-    /// One block, channels as initialised; kUninitialized before `initialize`,
-    /// kTooManyFramesToProcess beyond its `maxFrames`.
-    Status (*render)(Instance* instance, std::uint32_t frames, const float* const* inputs,
-                     float* const* outputs);
-    /// A MIDI message for the next block, at frame `offset` of it.
-    Status (*midiEvent)(Instance* instance, std::uint32_t status, std::uint32_t data1,
-                        std::uint32_t data2, std::uint32_t offset);
-
     Status (*getParameterInfo)(Instance* instance, Scope scope, ParameterId id,
                                ParameterInfo* info);
     /// The value in display units.

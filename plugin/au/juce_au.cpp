@@ -1,8 +1,9 @@
 #include "plugin/au/juce_au.h"
 
+#include "plugin/au/au_plugin_core.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace velmora::au
@@ -73,45 +74,8 @@ Unit unitOf(const juce::String& label)
 } // namespace
 
 JuceAU::JuceAU()
-    : instance_(juce::AudioProcessor::wrapperType_AudioUnit, "Audio Unit"),
-      extensions_(dynamic_cast<AUExtensions*>(&instance_.processor()))
+    : FormatInstance(kAudioUnitFormat), extensions_(dynamic_cast<AUExtensions*>(&processor()))
 {
-}
-
-Status JuceAU::initialize(double sampleRate, std::uint32_t maxFrames, std::uint32_t inputs,
-                          std::uint32_t outputs)
-{
-    const bool known = maxFrames <= 1u << 20 && inputs <= 2 && outputs <= 2;
-    if (!known || !instance_.prepare(sampleRate, static_cast<int>(maxFrames),
-                                     static_cast<int>(inputs), static_cast<int>(outputs)))
-        return kFormatNotSupported;
-    return kNoError;
-}
-
-Status JuceAU::render(std::uint32_t frames, const float* const* inputs,
-                      float* const* outputs) noexcept
-{
-    if (!instance_.isPrepared())
-        return kUninitialized;
-    if (frames > static_cast<std::uint32_t>(instance_.maxFrames()))
-        return kTooManyFramesToProcess;
-    if (frames > 0)
-        instance_.render(static_cast<int>(frames), inputs, outputs);
-    return kNoError;
-}
-
-Status JuceAU::midiEvent(std::uint32_t status, std::uint32_t data1, std::uint32_t data2,
-                         std::uint32_t offset) noexcept
-{
-    if (!instance_.isPrepared())
-        return kUninitialized;
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(status),
-                                  static_cast<std::uint8_t>(data1 & 0x7f),
-                                  static_cast<std::uint8_t>(data2 & 0x7f)};
-    const auto last = static_cast<std::uint32_t>(instance_.maxFrames() - 1);
-    instance_.addMidi(bytes, juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]),
-                      static_cast<int>(std::min(offset, last)));
-    return kNoError;
 }
 
 std::optional<int> JuceAU::parameterIndex(ParameterId id)
@@ -119,7 +83,7 @@ std::optional<int> JuceAU::parameterIndex(ParameterId id)
     if (extensions_ == nullptr)
         return std::nullopt;
     // Compared unsigned: a large id must not pass as a negative index.
-    const auto count = static_cast<ParameterId>(instance_.processor().getParameters().size());
+    const auto count = static_cast<ParameterId>(processor().getParameters().size());
     if (id >= count)
         return std::nullopt;
     return static_cast<int>(id);
@@ -136,7 +100,7 @@ Status JuceAU::GetParameterInfo(Scope scope, ParameterId id, ParameterInfo& info
     const std::optional<int> index = parameterIndex(id);
     if (scope != Scope::global || !index)
         return kInvalidParameter;
-    juce::AudioProcessorParameter& parameter = *instance_.processor().getParameters()[*index];
+    juce::AudioProcessorParameter& parameter = *processor().getParameters()[*index];
 
     info = {};
     info.flags = flag::kIsReadable | flag::kIsWritable | flag::kHasCFNameString;
@@ -214,8 +178,7 @@ Status JuceAU::GetParameterValueStrings(Scope, ParameterId id, std::vector<std::
 
 Status JuceAU::saveState(ClassInfo& classInfo)
 {
-    const juce::MemoryBlock state = instance_.getState();
-    classInfo[kPluginStateKey].assign(static_cast<const char*>(state.getData()), state.getSize());
+    classInfo[kPluginStateKey] = FormatInstance::saveState();
     return kNoError;
 }
 
@@ -224,10 +187,7 @@ Status JuceAU::restoreState(const ClassInfo& classInfo)
     const auto state = classInfo.find(kPluginStateKey);
     if (state == classInfo.end())
         return kNoError;
-    if (state->second.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return kInvalidProperty;
-    instance_.setState(state->second.data(), static_cast<int>(state->second.size()));
-    return kNoError;
+    return FormatInstance::restoreState(state->second) ? kNoError : kInvalidProperty;
 }
 
 } // namespace velmora::au

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/interfaces/au_extensions.h"
+#include "plugin/au/au_extensions.h"
 #include "plugin/au/au_types.h"
 #include "plugin/format_instance.h"
 
@@ -12,23 +12,17 @@
 namespace velmora::au
 {
 
-/// One Audio Unit instance: the processor made as JUCE's Audio Unit type, shown to the host in
-/// display units through the processor's AUExtensions. The four parameter methods keep the
+/// One Audio Unit instance: the processor made as the Audio Unit module's AUPluginCore, shown
+/// to the host in display units through its AUExtensions. The four parameter methods keep the
 /// Audio Unit's names; the host reaches everything through the module's entry table.
 ///
 /// Threads: see FormatInstance; the parameter methods run on whatever thread the host calls
 /// them from and change parameters through the parameter store, which any thread may do.
-class JuceAU
+class JuceAU final : public FormatInstance
 {
 public:
     /// Throws std::runtime_error when no processor can be made.
     JuceAU();
-
-    Status initialize(double sampleRate, std::uint32_t maxFrames, std::uint32_t inputs,
-                      std::uint32_t outputs);
-    Status render(std::uint32_t frames, const float* const* inputs, float* const* outputs) noexcept;
-    Status midiEvent(std::uint32_t status, std::uint32_t data1, std::uint32_t data2,
-                     std::uint32_t offset) noexcept;
 
     Status GetParameterInfo(Scope scope, ParameterId id, ParameterInfo& info);
     Status GetParameter(ParameterId id, Scope scope, Element element, float& value);
@@ -47,7 +41,6 @@ private:
     /// The answer for a scope other than the global one, which holds every parameter.
     static Status otherScope(Scope scope);
 
-    FormatInstance instance_;
     AUExtensions* extensions_ = nullptr;
 };
 

@@ -1,26 +1,22 @@
 // The RTAS module's entry: the host's calls, each kept from throwing.
 #include "plugin/rtas/rtas_entry.h"
 
-#include "plugin/format_instance.h"
-
-#include <exception>
-#include <limits>
-#include <memory>
+#include "plugin/format_entry.h"
+#include "plugin/rtas/rtas_format.h"
 
 namespace velmora::rtas
 {
 
-/// What the host holds for an instance. JUCE's wrapper types have no RTAS: the processor is
-/// made with none and told the format's name for its About box.
-class Instance
+/// One RTAS instance; its host sees JUCE's normalised parameters.
+class Instance final : public FormatInstance
 {
 public:
-    FormatInstance plugin{juce::AudioProcessor::wrapperType_Undefined, "RTAS"};
+    Instance() : FormatInstance(kRtasFormat) {}
 
     /// The parameter at `index`; null beyond the processor's parameters.
     juce::AudioProcessorParameter* parameter(std::uint32_t index)
     {
-        const auto& parameters = plugin.processor().getParameters();
+        const auto& parameters = processor().getParameters();
         if (index >= static_cast<std::uint32_t>(parameters.size()))
             return nullptr;
         return parameters[static_cast<int>(index)];
@@ -30,95 +26,45 @@ public:
 namespace
 {
 
+/// What the calls shared with the other format module answer.
+constexpr StatusCodes<Status> kCodes{kNoError, kFormatNotSupported, kUninitialized, kTooManyFrames,
+                                     kFailed};
+
 /// Runs `call` on the parameter `index` of `instance`; kInvalidParameter when there is none,
-/// kFailed for an exception.
+/// kFailed for a null instance or an exception.
 template <typename Call>
 Status withParameter(Instance* instance, std::uint32_t index, Call&& call) noexcept
 {
-    try
-    {
-        juce::AudioProcessorParameter* parameter =
-            instance == nullptr ? nullptr : instance->parameter(index);
-        if (parameter == nullptr)
-            return kInvalidParameter;
-        call(*parameter);
-        return kNoError;
-    }
-    catch (...)
-    {
+    return guarded(instance, kFailed,
+                   [&](Instance& plugin)
+                   {
+                       juce::AudioProcessorParameter* parameter = plugin.parameter(index);
+                       if (parameter == nullptr)
+                           return kInvalidParameter;
+                       call(*parameter);
+                       return kNoError;
+                   });
+}
+
+/// Runs `call` on `instance` for the chunk `id`; kUnknownChunk for any chunk but kPluginChunk,
+/// kFailed for a null instance or chunk, or an exception.
+template <typename Chunk, typename Call>
+Status withChunk(Instance* instance, ChunkId id, Chunk* chunk, Call&& call) noexcept
+{
+    if (chunk == nullptr)
         return kFailed;
-    }
+    if (id != kPluginChunk)
+        return instance == nullptr ? kFailed : kUnknownChunk;
+    return guarded(instance, kFailed, call);
 }
 
 const Interface kInterface{
-    Interface::kVersion,
-    []() noexcept -> Instance*
-    {
-        try
-        {
-            return std::make_unique<Instance>().release();
-        }
-        catch (...)
-        {
-            return nullptr;
-        }
-    },
-    [](Instance* instance) noexcept
-    {
-        try
-        {
-            std::unique_ptr<Instance> owned(instance);
-        }
-        catch (...) // nothing is left to answer
-        {
-        }
-    },
-    [](Instance* instance, double sampleRate, std::uint32_t maxFrames, std::uint32_t inputs,
-       std::uint32_t outputs) noexcept
-    {
-        if (instance == nullptr || maxFrames > 1u << 20 || inputs > 2 || outputs > 2)
-            return kFormatNotSupported;
-        try
-        {
-            return instance->plugin.prepare(sampleRate, static_cast<int>(maxFrames),
-                                            static_cast<int>(inputs), static_cast<int>(outputs))
-                       ? kNoError
-                       : kFormatNotSupported;
-        }
-        catch (...)
-        {
-            return kFailed;
-        }
-    },
-    [](Instance* instance, std::uint32_t frames, const float* const* inputs,
-       float* const* outputs) noexcept
-    {
-        if (instance == nullptr || !instance->plugin.isPrepared())
-            return kUninitialized;
-        if (frames > static_cast<std::uint32_t>(instance->plugin.maxFrames()))
-            return kTooManyFrames;
-        if (frames > 0)
-            instance->plugin.render(static_cast<int>(frames), inputs, outputs);
-        return kNoError;
-    },
-    [](Instance* instance, std::uint32_t status, std::uint32_t data1, std::uint32_t data2,
-       std::uint32_t offset) noexcept
-    {
-        if (instance == nullptr || !instance->plugin.isPrepared())
-            return kUninitialized;
-        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(status),
-                                      static_cast<std::uint8_t>(data1 & 0x7f),
-                                      static_cast<std::uint8_t>(data2 & 0x7f)};
-        const auto last = static_cast<std::uint32_t>(instance->plugin.maxFrames() - 1);
-        instance->plugin.addMidi(bytes, juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]),
-                                 static_cast<int>(std::min(offset, last)));
-        return kNoError;
-    },
+    moduleCalls<Instance, kCodes>(Interface::kVersion),
     [](Instance* instance) noexcept -> std::uint32_t
     {
-        return instance == nullptr ? 0u
-                                   : static_cast<std::uint32_t>(
-                                         instance->plugin.processor().getParameters().size());
+        return instance == nullptr
+                   ? 0u
+                   : static_cast<std::uint32_t>(instance->processor().getParameters().size());
     },
     [](Instance* instance, std::uint32_t index, std::string* name) noexcept
     {
@@ -154,38 +100,18 @@ const Interface kInterface{
     },
     [](Instance* instance, ChunkId id, std::string* chunk) noexcept
     {
-        if (instance == nullptr || chunk == nullptr)
-            return kFailed;
-        if (id != kPluginChunk)
-            return kUnknownChunk;
-        try
-        {
-            const juce::MemoryBlock state = instance->plugin.getState();
-            chunk->assign(static_cast<const char*>(state.getData()), state.getSize());
-            return kNoError;
-        }
-        catch (...)
-        {
-            return kFailed;
-        }
+        return withChunk(instance, id, chunk,
+                         [&](Instance& plugin)
+                         {
+                             *chunk = plugin.saveState();
+                             return kNoError;
+                         });
     },
     [](Instance* instance, ChunkId id, const std::string* chunk) noexcept
     {
-        if (instance == nullptr || chunk == nullptr)
-            return kFailed;
-        if (id != kPluginChunk)
-            return kUnknownChunk;
-        if (chunk->size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-            return kFailed;
-        try
-        {
-            instance->plugin.setState(chunk->data(), static_cast<int>(chunk->size()));
-            return kNoError;
-        }
-        catch (...)
-        {
-            return kFailed;
-        }
+        return withChunk(instance, id, chunk,
+                         [&](Instance& plugin)
+                         { return plugin.restoreState(*chunk) ? kNoError : kFailed; });
     },
 };
 

@@ -3,8 +3,11 @@
 // What the RTAS module exports: `VelmoraRTASEntry` gives the host the table of calls for its
 // instances. An instance's calls run on the host's thread, except `render` and `midiEvent`,
 // which run on its render thread one at a time and never beside `initialize`. No call throws;
-// each answers a status.
+// each answers a status. The calls shared with the other format module (ModuleCalls) answer
+// kNoError, kFormatNotSupported, kUninitialized, kTooManyFrames, and kFailed for an
+// initialisation that fails otherwise.
 
+#include "plugin/module_calls.h"
 #include "plugin/rtas/rtas_types.h"
 
 #include <string>
@@ -12,25 +15,11 @@
 namespace velmora::rtas
 {
 
+/// What the host holds for an instance.
 class Instance;
 
-struct Interface
+struct Interface : ModuleCalls<Instance, Status>
 {
-    /// Interface::kVersion of the module's build.
-    std::uint32_t version;
-
-    /// A new instance, or null when none can be made.
-    Instance* (*open)();
-    void (*close)(Instance* instance);
-
-    /// 2 in and 2 out, 1 and 1, or 1 and 2; kFormatNotSupported otherwise.
-    Status (*initialize)(Instance* instance, double sampleRate, std::uint32_t maxFrames,
-                         std::uint32_t inputs, std::uint32_t outputs);
-    Status (*render)(Instance* instance, std::uint32_t frames, const float* const* inputs,
-                     float* const* outputs);
-    Status (*midiEvent)(Instance* instance, std::uint32_t status, std::uint32_t data1,
-                        std::uint32_t data2, std::uint32_t offset);
-
     /// The processor's own parameters.
     std::uint32_t (*parameterCount)(Instance* instance);
     Status (*parameterName)(Instance* instance, std::uint32_t index, std::string* name);

@@ -81,33 +81,6 @@ TEST_F(PluginCoreTest, ExposesTheSevenParametersWithStableIdsAtTheirDefaults)
     EXPECT_FALSE(core.getModifiedFlag()->isSet());
 }
 
-TEST_F(PluginCoreTest, TheAudioUnitViewWorksInDisplayUnitsWithADefaultOfItsOwn)
-{
-    auto* extensions = dynamic_cast<AUExtensions*>(static_cast<juce::AudioProcessor*>(&core));
-    ASSERT_NE(extensions, nullptr);
-    const GetParameterValue& values = core;
-    constexpr int kVoices = 2;
-    constexpr int kMix = 5;
-    constexpr int kVolume = 6;
-
-    // One signature, two meanings: display units there, normalised here.
-    EXPECT_NEAR(extensions->getDefaultValue(kVolume), -0.003f, 1e-4);
-    EXPECT_FLOAT_EQ(values.getDefaultValue(kVolume), 0.8695f);
-    EXPECT_FLOAT_EQ(core.getDefaultValue(kVolume), 0.8695f);
-    EXPECT_FLOAT_EQ(extensions->getDefaultValue(kMix), 50.0f);
-
-    EXPECT_EQ(extensions->getMinimum(kVolume), -40.0f);
-    EXPECT_EQ(extensions->getMaximum(kVolume), 6.0f);
-    EXPECT_EQ(extensions->getUnitLabel(kVolume), "dB");
-    EXPECT_EQ(extensions->getScalingName(kVolume), "linear");
-    EXPECT_EQ(extensions->getScalingName(kVoices), "enum");
-    EXPECT_EQ(extensions->getStepText(kVoices, 4), "20");
-
-    extensions->setDisplayValue(kMix, 25.0f);
-    EXPECT_FLOAT_EQ(values.getValue(kMix), 0.25f);
-    EXPECT_FLOAT_EQ(extensions->getDisplayValue(kMix), 25.0f);
-}
-
 TEST_F(PluginCoreTest, TypedValuesUseTheFrequencyParserForTheFiltersOnly)
 {
     const double p = (std::log2(2000.0 / 440.0) + 5.0 / 12.0) / (16.0 / 3.0);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace velmora::host
 {
@@ -41,178 +43,211 @@ template const rtas::Interface& loadEntry<rtas::Interface>(const std::string&, c
 namespace
 {
 
-template <typename Instance, typename Interface>
-Instance* openInstance(const Interface& entry, int inputs, int outputs, double sampleRate,
-                       int maxBlockSize)
+// What the two formats' hosts do in their own ways: one overload for each format's entry.
+
+struct ModuleFile
 {
-    Instance* instance = entry.open();
-    if (instance == nullptr)
-        throw std::runtime_error("the module opens no instance");
-    if (entry.initialize(instance, sampleRate, static_cast<std::uint32_t>(maxBlockSize),
-                         static_cast<std::uint32_t>(inputs),
-                         static_cast<std::uint32_t>(outputs)) != 0)
-    {
-        entry.close(instance);
-        throw std::runtime_error("the module refuses the layout");
-    }
-    return instance;
+    std::string path;
+    const char* symbol;
+    const char* formatName;
+};
+
+ModuleFile moduleFile(std::type_identity<au::Interface>)
+{
+    return {auModulePath(), "VelmoraAUEntry", "AU"};
 }
 
-} // namespace
-
-// AuPlugin ------------------------------------------------------------------------------------
-
-AuPlugin::AuPlugin(int inputs, int outputs, double sampleRate, int maxBlockSize)
-    : entry_(loadEntry<au::Interface>(auModulePath(), "VelmoraAUEntry")),
-      instance_(openInstance<au::Instance>(entry_, inputs, outputs, sampleRate, maxBlockSize)),
-      inputs_(inputs), outputs_(outputs), sampleRate_(sampleRate), maxBlockSize_(maxBlockSize)
+ModuleFile moduleFile(std::type_identity<rtas::Interface>)
 {
+    return {rtasModulePath(), "VelmoraRTASEntry", "RTAS"};
 }
 
-AuPlugin::~AuPlugin()
-{
-    entry_.close(instance_);
-}
+// The Audio Unit: parameters by id in display units, found by their info's name.
 
-std::vector<std::string> AuPlugin::parameterNames() const
-{
-    std::vector<std::string> names;
-    au::ParameterInfo info;
-    for (au::ParameterId id = 0;
-         entry_.getParameterInfo(instance_, au::Scope::global, id, &info) == au::kNoError; ++id)
-        names.push_back(info.cfName.value_or(""));
-    return names;
-}
-
-std::optional<au::ParameterInfo> AuPlugin::info(std::string_view name, au::ParameterId& id) const
+std::optional<au::ParameterInfo> info(const au::Interface& entry, au::Instance* instance,
+                                      std::string_view name, au::ParameterId& id)
 {
     au::ParameterInfo info;
-    for (id = 0; entry_.getParameterInfo(instance_, au::Scope::global, id, &info) == au::kNoError;
+    for (id = 0; entry.getParameterInfo(instance, au::Scope::global, id, &info) == au::kNoError;
          ++id)
         if (info.cfName == name)
             return info;
     return std::nullopt;
 }
 
-bool AuPlugin::setParameter(std::string_view name, float normalised)
+std::vector<std::string> parameterNames(const au::Interface& entry, au::Instance* instance)
+{
+    std::vector<std::string> names;
+    au::ParameterInfo info;
+    for (au::ParameterId id = 0;
+         entry.getParameterInfo(instance, au::Scope::global, id, &info) == au::kNoError; ++id)
+        names.push_back(info.cfName.value_or(""));
+    return names;
+}
+
+bool setParameter(const au::Interface& entry, au::Instance* instance, std::string_view name,
+                  float normalised)
 {
     au::ParameterId id = 0;
-    const auto found = info(name, id);
+    const auto found = info(entry, instance, name, id);
     if (!found)
         return false;
     float display = found->minValue + normalised * (found->maxValue - found->minValue);
     if (found->unit == au::Unit::indexed)
         display = std::round(display);
-    return entry_.setParameter(instance_, id, au::Scope::global, 0, display, 0) == au::kNoError;
+    return entry.setParameter(instance, id, au::Scope::global, 0, display, 0) == au::kNoError;
 }
 
-std::optional<float> AuPlugin::parameterValue(std::string_view name) const
+std::optional<float> parameterValue(const au::Interface& entry, au::Instance* instance,
+                                    std::string_view name)
 {
     au::ParameterId id = 0;
-    const auto found = info(name, id);
+    const auto found = info(entry, instance, name, id);
     float display = 0.0f;
-    if (!found || entry_.getParameter(instance_, id, au::Scope::global, 0, &display) != 0)
+    if (!found || entry.getParameter(instance, id, au::Scope::global, 0, &display) != 0)
         return std::nullopt;
     return (display - found->minValue) / (found->maxValue - found->minValue);
 }
 
-void AuPlugin::sendMidi(MidiEvent event)
-{
-    event.bytes.resize(3);
-    entry_.midiEvent(instance_, event.bytes[0], event.bytes[1], event.bytes[2],
-                     static_cast<std::uint32_t>(event.frame));
-}
-
-void AuPlugin::process(const float* const* inputs, float* const* outputs, int frames)
-{
-    if (entry_.render(instance_, static_cast<std::uint32_t>(frames), inputs, outputs) != 0)
-        throw std::runtime_error("the Audio Unit refuses to render");
-}
-
-std::string AuPlugin::saveState()
+std::string saveState(const au::Interface& entry, au::Instance* instance)
 {
     au::ClassInfo classInfo;
-    if (entry_.saveState(instance_, &classInfo) != au::kNoError)
+    if (entry.saveState(instance, &classInfo) != au::kNoError)
         throw std::runtime_error("the Audio Unit saves no state");
     return classInfo[au::kPluginStateKey];
 }
 
-bool AuPlugin::restoreState(const std::string& state)
+bool restoreState(const au::Interface& entry, au::Instance* instance, const std::string& state)
 {
     const au::ClassInfo classInfo{{au::kPluginStateKey, state}};
-    return entry_.restoreState(instance_, &classInfo) == au::kNoError;
+    return entry.restoreState(instance, &classInfo) == au::kNoError;
 }
 
-// RtasPlugin ----------------------------------------------------------------------------------
+// RTAS: normalised parameters by index, found by their names.
 
-RtasPlugin::RtasPlugin(int inputs, int outputs, double sampleRate, int maxBlockSize)
-    : entry_(loadEntry<rtas::Interface>(rtasModulePath(), "VelmoraRTASEntry")),
-      instance_(openInstance<rtas::Instance>(entry_, inputs, outputs, sampleRate, maxBlockSize)),
-      inputs_(inputs), outputs_(outputs), sampleRate_(sampleRate), maxBlockSize_(maxBlockSize)
+std::vector<std::string> parameterNames(const rtas::Interface& entry, rtas::Instance* instance)
 {
-}
-
-RtasPlugin::~RtasPlugin()
-{
-    entry_.close(instance_);
-}
-
-std::vector<std::string> RtasPlugin::parameterNames() const
-{
-    std::vector<std::string> names(entry_.parameterCount(instance_));
+    std::vector<std::string> names(entry.parameterCount(instance));
     for (std::uint32_t i = 0; i < names.size(); ++i)
-        entry_.parameterName(instance_, i, &names[i]);
+        entry.parameterName(instance, i, &names[i]);
     return names;
 }
 
-std::optional<std::uint32_t> RtasPlugin::indexOf(std::string_view name) const
+std::optional<std::uint32_t> indexOf(const rtas::Interface& entry, rtas::Instance* instance,
+                                     std::string_view name)
 {
-    const auto names = parameterNames();
+    const auto names = parameterNames(entry, instance);
     for (std::uint32_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
             return i;
     return std::nullopt;
 }
 
-bool RtasPlugin::setParameter(std::string_view name, float normalised)
+bool setParameter(const rtas::Interface& entry, rtas::Instance* instance, std::string_view name,
+                  float normalised)
 {
-    const auto index = indexOf(name);
-    return index && entry_.setParameter(instance_, *index, normalised) == rtas::kNoError;
+    const auto index = indexOf(entry, instance, name);
+    return index && entry.setParameter(instance, *index, normalised) == rtas::kNoError;
 }
 
-std::optional<float> RtasPlugin::parameterValue(std::string_view name) const
+std::optional<float> parameterValue(const rtas::Interface& entry, rtas::Instance* instance,
+                                    std::string_view name)
 {
-    const auto index = indexOf(name);
+    const auto index = indexOf(entry, instance, name);
     float value = 0.0f;
-    if (!index || entry_.getParameter(instance_, *index, &value) != rtas::kNoError)
+    if (!index || entry.getParameter(instance, *index, &value) != rtas::kNoError)
         return std::nullopt;
     return value;
 }
 
-void RtasPlugin::sendMidi(MidiEvent event)
+std::string saveState(const rtas::Interface& entry, rtas::Instance* instance)
+{
+    std::string chunk;
+    if (entry.getChunk(instance, rtas::kPluginChunk, &chunk) != rtas::kNoError)
+        throw std::runtime_error("the RTAS module gives no chunk");
+    return chunk;
+}
+
+bool restoreState(const rtas::Interface& entry, rtas::Instance* instance, const std::string& state)
+{
+    return entry.setChunk(instance, rtas::kPluginChunk, &state) == rtas::kNoError;
+}
+
+} // namespace
+
+// ModulePlugin --------------------------------------------------------------------------------
+
+template <typename Interface>
+ModulePlugin<Interface>::ModulePlugin(int inputs, int outputs, double sampleRate, int maxBlockSize)
+    : entry_(loadEntry<Interface>(moduleFile(std::type_identity<Interface>{}).path,
+                                  moduleFile(std::type_identity<Interface>{}).symbol)),
+      inputs_(inputs), outputs_(outputs), sampleRate_(sampleRate), maxBlockSize_(maxBlockSize)
+{
+    instance_ = entry_.open();
+    if (instance_ == nullptr)
+        throw std::runtime_error(formatName() + " opens no instance");
+    if (entry_.initialize(instance_, sampleRate, static_cast<std::uint32_t>(maxBlockSize),
+                          static_cast<std::uint32_t>(inputs),
+                          static_cast<std::uint32_t>(outputs)) != 0)
+    {
+        entry_.close(instance_);
+        throw std::runtime_error(formatName() + " refuses the layout");
+    }
+}
+
+template <typename Interface> ModulePlugin<Interface>::~ModulePlugin()
+{
+    entry_.close(instance_);
+}
+
+template <typename Interface> std::string ModulePlugin<Interface>::formatName() const
+{
+    return moduleFile(std::type_identity<Interface>{}).formatName;
+}
+
+template <typename Interface>
+std::vector<std::string> ModulePlugin<Interface>::parameterNames() const
+{
+    return host::parameterNames(entry_, instance_);
+}
+
+template <typename Interface>
+bool ModulePlugin<Interface>::setParameter(std::string_view name, float normalised)
+{
+    return host::setParameter(entry_, instance_, name, normalised);
+}
+
+template <typename Interface>
+std::optional<float> ModulePlugin<Interface>::parameterValue(std::string_view name) const
+{
+    return host::parameterValue(entry_, instance_, name);
+}
+
+template <typename Interface> void ModulePlugin<Interface>::sendMidi(MidiEvent event)
 {
     event.bytes.resize(3);
     entry_.midiEvent(instance_, event.bytes[0], event.bytes[1], event.bytes[2],
                      static_cast<std::uint32_t>(event.frame));
 }
 
-void RtasPlugin::process(const float* const* inputs, float* const* outputs, int frames)
+template <typename Interface>
+void ModulePlugin<Interface>::process(const float* const* inputs, float* const* outputs, int frames)
 {
     if (entry_.render(instance_, static_cast<std::uint32_t>(frames), inputs, outputs) != 0)
-        throw std::runtime_error("the RTAS module refuses to render");
+        throw std::runtime_error("the " + formatName() + " module refuses to render");
 }
 
-std::string RtasPlugin::saveState()
+template <typename Interface> std::string ModulePlugin<Interface>::saveState()
 {
-    std::string chunk;
-    if (entry_.getChunk(instance_, rtas::kPluginChunk, &chunk) != rtas::kNoError)
-        throw std::runtime_error("the RTAS module gives no chunk");
-    return chunk;
+    return host::saveState(entry_, instance_);
 }
 
-bool RtasPlugin::restoreState(const std::string& state)
+template <typename Interface> bool ModulePlugin<Interface>::restoreState(const std::string& state)
 {
-    return entry_.setChunk(instance_, rtas::kPluginChunk, &state) == rtas::kNoError;
+    return host::restoreState(entry_, instance_, state);
 }
+
+template class ModulePlugin<au::Interface>;
+template class ModulePlugin<rtas::Interface>;
 
 } // namespace velmora::host

@@ -19,21 +19,25 @@ std::string rtasModulePath();
 template <typename Interface>
 const Interface& loadEntry(const std::string& module, const char* symbol);
 
-/// An instance of the Audio Unit module, driven as an offline host would, from one thread.
-/// Its parameters are in display units; the HostedPlugin calls take normalised values and
-/// map them onto the display range, which is linear (or indexed) for every parameter of this
-/// plug-in.
-class AuPlugin final : public HostedPlugin
+/// An instance of a format module whose entry table is `Interface` (au::Interface or
+/// rtas::Interface), opened and initialised at construction and driven as an offline host
+/// would, from one thread.
+template <typename Interface> class ModulePlugin final : public HostedPlugin
 {
 public:
-    /// Opens and initialises an instance; throws std::runtime_error when the module refuses.
-    AuPlugin(int inputs, int outputs, double sampleRate, int maxBlockSize);
-    ~AuPlugin() override;
+    using Instance = typename Interface::Instance;
 
-    const au::Interface& entry() const { return entry_; }
-    au::Instance* instance() const { return instance_; }
+    /// Loads the module, opens an instance and initialises it; throws std::runtime_error when
+    /// the module cannot be loaded, opens no instance or refuses the layout.
+    ModulePlugin(int inputs, int outputs, double sampleRate, int maxBlockSize);
+    ~ModulePlugin() override;
+    ModulePlugin(const ModulePlugin&) = delete;
+    ModulePlugin& operator=(const ModulePlugin&) = delete;
 
-    std::string formatName() const override { return "AU"; }
+    const Interface& entry() const { return entry_; }
+    Instance* instance() const { return instance_; }
+
+    std::string formatName() const override;
     int numInputs() const override { return inputs_; }
     int numOutputs() const override { return outputs_; }
     int maxBlockSize() const override { return maxBlockSize_; }
@@ -45,59 +49,27 @@ public:
     void sendMidi(MidiEvent event) override;
     std::vector<MidiEvent> takeMidiOutput() override { return {}; }
     void process(const float* const* inputs, float* const* outputs, int frames) override;
-    /// The plug-in's state block from the instance's class info.
-    std::string saveState() override;
-    /// Restores a class info that holds `state` as the plug-in's state block.
-    bool restoreState(const std::string& state) override;
-
-private:
-    std::optional<au::ParameterInfo> info(std::string_view name, au::ParameterId& id) const;
-
-    const au::Interface& entry_;
-    au::Instance* instance_ = nullptr;
-    int inputs_;
-    int outputs_;
-    double sampleRate_;
-    int maxBlockSize_;
-};
-
-/// An instance of the RTAS module, driven as an offline host would, from one thread. Its
-/// parameters are JUCE's normalised ones.
-class RtasPlugin final : public HostedPlugin
-{
-public:
-    /// Opens and initialises an instance; throws std::runtime_error when the module refuses.
-    RtasPlugin(int inputs, int outputs, double sampleRate, int maxBlockSize);
-    ~RtasPlugin() override;
-
-    const rtas::Interface& entry() const { return entry_; }
-    rtas::Instance* instance() const { return instance_; }
-
-    std::string formatName() const override { return "RTAS"; }
-    int numInputs() const override { return inputs_; }
-    int numOutputs() const override { return outputs_; }
-    int maxBlockSize() const override { return maxBlockSize_; }
-    double sampleRate() const override { return sampleRate_; }
-
-    std::vector<std::string> parameterNames() const override;
-    bool setParameter(std::string_view name, float normalised) override;
-    std::optional<float> parameterValue(std::string_view name) const override;
-    void sendMidi(MidiEvent event) override;
-    std::vector<MidiEvent> takeMidiOutput() override { return {}; }
-    void process(const float* const* inputs, float* const* outputs, int frames) override;
-    /// The 'juce' chunk.
     std::string saveState() override;
     bool restoreState(const std::string& state) override;
 
 private:
-    std::optional<std::uint32_t> indexOf(std::string_view name) const;
-
-    const rtas::Interface& entry_;
-    rtas::Instance* instance_ = nullptr;
+    const Interface& entry_;
     int inputs_;
     int outputs_;
     double sampleRate_;
     int maxBlockSize_;
+    Instance* instance_ = nullptr;
 };
+
+/// The Audio Unit module. Its parameters are in display units; the HostedPlugin calls take
+/// normalised values and map them onto the display range, which is linear (or indexed) for
+/// every parameter of this plug-in. Its state is the plug-in's block under kPluginStateKey of
+/// the instance's class info.
+using AuPlugin = ModulePlugin<au::Interface>;
+/// The RTAS module. Its parameters are JUCE's normalised ones; its state is the 'juce' chunk.
+using RtasPlugin = ModulePlugin<rtas::Interface>;
+
+extern template class ModulePlugin<au::Interface>;
+extern template class ModulePlugin<rtas::Interface>;
 
 } // namespace velmora::host

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace velmora::host
 {
@@ -130,15 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Modules,
                                          ModuleTarget{ModuleTarget::Format::rtas, 1, 2}),
                          label);
 
-TEST(FormatModules, AreBundlesWithTheirPackagesAndIdentifiers)
+TEST(FormatModules, DifferInTheirBundleIdentifiersAndOnlyTheAudioUnitHasAUExtensions)
 {
     const struct
     {
         std::string module;
         const char* bundle;
         const char* identifier;
-    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmora.au"},
-                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmora.rtas"}};
+        bool hasExtensions;
+    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmora.au", true},
+                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmora.rtas", false}};
     for (const auto& c : cases)
     {
         const juce::File contents = juce::File(c.module).getParentDirectory().getParentDirectory();
@@ -155,6 +157,14 @@ TEST(FormatModules, AreBundlesWithTheirPackagesAndIdentifiers)
             key = key->getNextElementWithTagName("key");
         ASSERT_NE(key, nullptr) << c.bundle;
         EXPECT_EQ(key->getNextElement()->getAllSubText(), c.identifier);
+
+        // A processor that can be cast to AUExtensions needs the interface's run-time type,
+        // whose name the module then holds: the RTAS module has no such type at all.
+        juce::MemoryBlock binary;
+        ASSERT_TRUE(juce::File(c.module).loadFileAsData(binary));
+        const std::string_view bytes(static_cast<const char*>(binary.getData()), binary.getSize());
+        EXPECT_EQ(bytes.find("N7velmora12AUExtensionsE") != std::string_view::npos, c.hasExtensions)
+            << c.bundle;
     }
 }
 
@@ -306,23 +316,49 @@ TEST(AudioUnitModule, AnswersInvalidParameterForIdsBeyondTheSeven)
               au::kInvalidScope);
 }
 
-TEST(AudioUnitModule, RendersOnlyInitialisedAndWithinItsBlockSize)
+/// The statuses a module's shared calls answer, in its own codes.
+template <typename Status> struct SharedStatuses
 {
-    const au::Interface& entry = loadEntry<au::Interface>(auModulePath(), "VelmoraAUEntry");
-    au::Instance* instance = entry.open();
+    Status done;
+    Status formatNotSupported;
+    Status uninitialized;
+    Status tooManyFrames;
+};
+
+template <typename Interface>
+void expectRenderGuards(const Interface& entry, const SharedStatuses<typename Interface::Status>& s)
+{
+    auto* instance = entry.open();
     ASSERT_NE(instance, nullptr);
     std::vector<float> left(1024, 0.25f);
     std::vector<float> right(1024, 0.25f);
     const float* inputs[] = {left.data(), right.data()};
     float* outputs[] = {left.data(), right.data()};
-    EXPECT_EQ(entry.render(instance, 64, inputs, outputs), au::kUninitialized);
-    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 2, 1), au::kFormatNotSupported);
-    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 3, 3), au::kFormatNotSupported);
-    EXPECT_EQ(entry.initialize(instance, 0.0, 512, 2, 2), au::kFormatNotSupported);
-    ASSERT_EQ(entry.initialize(instance, 48000.0, 512, 2, 2), au::kNoError);
-    EXPECT_EQ(entry.render(instance, 513, inputs, outputs), au::kTooManyFramesToProcess);
-    EXPECT_EQ(entry.render(instance, 512, inputs, outputs), au::kNoError);
+    EXPECT_EQ(entry.render(instance, 64, inputs, outputs), s.uninitialized);
+    EXPECT_EQ(entry.midiEvent(instance, 0x90, 60, 100, 0), s.uninitialized);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 2, 1), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 512, 3, 3), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 0.0, 512, 2, 2), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, 0, 2, 2), s.formatNotSupported);
+    EXPECT_EQ(entry.initialize(instance, 48000.0, (1u << 20) + 1, 2, 2), s.formatNotSupported);
+    EXPECT_EQ(entry.render(instance, 64, inputs, outputs), s.uninitialized)
+        << "a refused layout leaves the instance unprepared";
+    ASSERT_EQ(entry.initialize(instance, 48000.0, 512, 2, 2), s.done);
+    EXPECT_EQ(entry.render(instance, 513, inputs, outputs), s.tooManyFrames);
+    EXPECT_EQ(entry.midiEvent(instance, 0x90, 60, 100, 4096), s.done);
+    EXPECT_EQ(entry.render(instance, 512, inputs, outputs), s.done);
+    EXPECT_EQ(entry.render(instance, 0, inputs, outputs), s.done);
     entry.close(instance);
+}
+
+TEST(FormatModules, RenderOnlyInitialisedAndWithinTheirBlockSize)
+{
+    expectRenderGuards(
+        loadEntry<au::Interface>(auModulePath(), "VelmoraAUEntry"),
+        {au::kNoError, au::kFormatNotSupported, au::kUninitialized, au::kTooManyFramesToProcess});
+    expectRenderGuards(
+        loadEntry<rtas::Interface>(rtasModulePath(), "VelmoraRTASEntry"),
+        {rtas::kNoError, rtas::kFormatNotSupported, rtas::kUninitialized, rtas::kTooManyFrames});
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/interfaces/get_parameter_value.h"
-
 #include <juce_core/juce_core.h>
 
 namespace velmora
@@ -9,10 +7,10 @@ namespace velmora
 
 /// The Audio Unit layer's view of the parameters: every operation takes an exposed parameter's
 /// index (0 .. GetParameterValue::getNumParameters() - 1; callers keep to that range) and works
-/// in display units, the units the host shows (for example -40 .. 6 dB for "Volume"). Found by a
-/// run-time cast of the wrapper's processor. Reads are safe on any thread; `setDisplayValue`
-/// runs on whatever thread the host calls it from and reaches the engine through the event
-/// queue.
+/// in display units, the units the host shows (for example -40 .. 6 dB for "Volume"). Only the
+/// Audio Unit module's processor has it; the layer finds it by a run-time cast of the
+/// processor. Reads are safe on any thread; `setDisplayValue` runs on whatever thread the host
+/// calls it from and reaches the engine through the event queue.
 class AUExtensions
 {
 public:
@@ -33,26 +31,18 @@ public:
     virtual void setDisplayValue(int index, float displayValue) = 0;
 };
 
-// The two getDefaultValue have one signature and two meanings, so a class that offers both
-// interfaces must not answer both with one override. It derives from these two instead and
-// implements getDisplayDefault and getNormalisedDefault.
-
+/// AUExtensions for a class that is a GetParameterValue too. The two getDefaultValue have one
+/// signature and two meanings, so one override must not answer both: this one is final and
+/// asks getDisplayDefault, and PluginCore's normalised one is final as well, so that an
+/// override that would serve both does not compile.
 class AUExtensionsDisplayDefault : public AUExtensions
 {
 public:
     float getDefaultValue(int index) const final { return getDisplayDefault(index); }
 
 protected:
+    /// The default in display units.
     virtual float getDisplayDefault(int index) const = 0;
-};
-
-class GetParameterValueNormalisedDefault : public GetParameterValue
-{
-public:
-    float getDefaultValue(int index) const final { return getNormalisedDefault(index); }
-
-protected:
-    virtual float getNormalisedDefault(int index) const = 0;
 };
 
 } // namespace velmora
