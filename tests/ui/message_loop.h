@@ -9,11 +9,11 @@
 namespace velmora::test
 {
 
-/// Runs the message loop until `done` holds, for at most two seconds of loop time; returns
+/// Runs the message loop until `done` holds, for at most twenty seconds of loop time; returns
 /// `done()`.
 inline bool pumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 400 && !done(); ++i)
+    for (int i = 0; i < 4000 && !done(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
     return done();
 }

@@ -231,7 +231,12 @@ TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAndStops)
     panel.addToDesktop(0);
     panel.setVisible(true);
     ASSERT_TRUE(test::pumpUntil([&panel] { return panel.paints > 0; }));
-    test::pumpPending();
+    // The window manager may expose a new window more than once: start once it is quiet.
+    for (int i = 0, last = -1; i < 50 && last != panel.paints; ++i)
+    {
+        last = panel.paints;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    }
 
     const int before = panel.paints;
     PaintMeLater later(&panel);

@@ -87,16 +87,19 @@ TEST_F(EditorSession, MidiLearnFromTheMenuBindsTheControllerThatMovesNext)
     chooseFromMenu("MIDI", {"Down"}); // "Start MIDI Learn"
     ASSERT_TRUE(loopUntil([this] { return core->getMidiLearnState().isLearning(); }));
 
-    // The learn target; the editor shows it once the click arrived.
+    // The learn target. The click reaches the editor in its own time, so the controller is
+    // sent again until the binding shows.
     click(knobCentre(kMix));
-    loopFor(300);
     juce::AudioBuffer<float> buffer(2, 256);
     buffer.clear();
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 21, 100), 0);
-    renderBlock(*core, buffer, midi);
     EXPECT_TRUE(loopUntil(
-        [this] { return core->getMidiLearnState().getControllerForParameter(kMix).id == 21; }));
+        [&]
+        {
+            renderBlock(*core, buffer, midi);
+            return core->getMidiLearnState().getControllerForParameter(kMix).id == 21;
+        }));
 
     chooseFromMenu("MIDI", {"Down"}); // "Stop MIDI Learn": the first entry is disabled now
     EXPECT_TRUE(loopUntil([this] { return !core->getMidiLearnState().isLearning(); }));

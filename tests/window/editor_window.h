@@ -26,10 +26,11 @@ inline void loopFor(int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
 }
 
-/// Runs the message loop until `done` holds, for at most about five seconds.
+/// Runs the message loop until `done` holds, for at most about twenty seconds: a loaded machine
+/// (the sanitizer builds, tests in parallel) can hold an X event back for seconds.
 inline bool loopUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 500 && !done(); ++i)
+    for (int i = 0; i < 2000 && !done(); ++i)
         loopFor(10);
     return done();
 }
