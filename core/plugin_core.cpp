@@ -496,6 +496,8 @@ void PluginCore::setCurrentProgramStateInformation(const void* data, int size)
 
 void PluginCore::writeState(juce::MemoryBlock& destination)
 {
+    // Not half of one program and half of the next.
+    const std::lock_guard hold(programLock_);
     if (const auto document = presetModel_->writeProgramXml(true))
         writeXmlToBinary(*document, destination);
 }

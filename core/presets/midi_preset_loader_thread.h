@@ -29,7 +29,8 @@ public:
     MIDIPresetLoaderThread(const MIDIPresetLoaderThread&) = delete;
     MIDIPresetLoaderThread& operator=(const MIDIPresetLoaderThread&) = delete;
 
-    /// Starts the thread unless it runs. Message thread.
+    /// Starts the thread unless it runs. Any thread but the audio thread; never waits for a
+    /// load that runs.
     void start();
     /// Ends the thread, waiting up to `timeoutMs`; no load runs once it returns.
     void stop(int timeoutMs = 1000);
@@ -44,12 +45,13 @@ public:
 private:
     void run() override;
 
-    /// What a load posted to the message thread may still reach; closed by `stop`.
+    /// What a load posted to the message thread may still reach; closed by `stop`, which
+    /// takes the lock so as to wait for a load that runs.
     struct Gate
     {
         std::mutex lock;
         std::function<void(int)> load;
-        bool open = true;
+        std::atomic<bool> open{true};
     };
 
     std::shared_ptr<Gate> gate_;
