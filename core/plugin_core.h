@@ -215,7 +215,7 @@ public:
     /// Commands 1006 and 1007.
     void setMidiLearnActive(bool on);
     /// Starts the "preset_loader" thread when MIDI program changes load presets. Message
-    /// thread.
+    /// thread, or the host's thread restoring its state.
     void notifyLoaderThread();
     /// Closes the open editor's popup dialogs; nothing without an editor.
     void closeEditorDialogs(int which, bool commit);

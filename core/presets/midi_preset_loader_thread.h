@@ -16,9 +16,10 @@ namespace velmora
 /// thread, and clears the mark once no newer request has arrived. While busy, the processor
 /// renders nothing, so the engine never runs while a program's parameters are applied.
 ///
-/// The thread is started on the message thread, never by the audio thread; requests made while
-/// it is not running are ignored. `stop` (and the destructor) make sure that no load runs or
-/// is still queued to run afterwards, without killing the thread.
+/// The thread is started by a program load (on the message thread, or on the host's thread for
+/// its state), never by the audio thread; requests made while it is not running are ignored.
+/// `stop` (and the destructor) make sure that no load runs or is still queued to run
+/// afterwards, without killing the thread.
 class MIDIPresetLoaderThread final : private juce::Thread
 {
 public:
