@@ -316,7 +316,13 @@ void PluginCore::endSuspension()
 void PluginCore::onProgramLoaded()
 {
     process_->onProgramLoaded();
-    undoHistory_.clear();
+    // The history belongs to the message thread, where the editor reads it; a host may restore
+    // its state on a thread of its own.
+    if (auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+        messages == nullptr || messages->isThisTheMessageThread())
+        undoHistory_.clear();
+    else
+        postToMessageThread([](PluginCore& core) { core.undoHistory_.clear(); });
     eventQueue_.push(norl::Event().initResort());
 }
 
@@ -496,6 +502,8 @@ void PluginCore::setCurrentProgramStateInformation(const void* data, int size)
 
 void PluginCore::writeState(juce::MemoryBlock& destination)
 {
+    // Not half of one program and half of the next.
+    const std::lock_guard hold(programLock_);
     if (const auto document = presetModel_->writeProgramXml(true))
         writeXmlToBinary(*document, destination);
 }

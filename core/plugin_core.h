@@ -209,7 +209,7 @@ public:
     /// Commands 1006 and 1007.
     void setMidiLearnActive(bool on);
     /// Starts the "preset_loader" thread when MIDI program changes load presets. Message
-    /// thread.
+    /// thread, or the host's thread restoring its state.
     void notifyLoaderThread();
     /// Closes the open editor's popup dialogs; nothing without an editor.
     void closeEditorDialogs(int which, bool commit);
@@ -242,17 +242,23 @@ private:
     /// Whole-program changes nest; only the outermost ends the suspension.
     void beginSuspension();
     void endSuspension();
-    /// Suspends processing for its lifetime.
+    /// Suspends processing for its lifetime, and holds the program lock: one thread at a time
+    /// changes the whole program (a host may restore its state on a thread of its own while the
+    /// message thread loads a program for a MIDI program change).
     class ScopedSuspension
     {
     public:
-        explicit ScopedSuspension(PluginCore& core) : core_(core) { core_.beginSuspension(); }
+        explicit ScopedSuspension(PluginCore& core) : core_(core), program_(core.programLock_)
+        {
+            core_.beginSuspension();
+        }
         ~ScopedSuspension() { core_.endSuspension(); }
         ScopedSuspension(const ScopedSuspension&) = delete;
         ScopedSuspension& operator=(const ScopedSuspension&) = delete;
 
     private:
         PluginCore& core_;
+        std::lock_guard<std::recursive_mutex> program_;
     };
     /// Tells the host of every parameter's value after a whole-program change.
     void announceParameters();
@@ -333,6 +339,10 @@ private:
 
     std::mutex suspensionLock_;
     int suspensions_ = 0;
+    /// Held by every whole-program change and by the state's writing; never by the audio
+    /// thread. A MIDI program load takes it inside the loader's gate, so nothing that holds it
+    /// may wait for the gate (`MIDIPresetLoaderThread::start` does not).
+    std::recursive_mutex programLock_;
 
     // The audio path's own state; the callback lock guards all of it.
     int hostInputs_ = 0;

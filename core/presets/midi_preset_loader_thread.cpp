@@ -26,10 +26,8 @@ MIDIPresetLoaderThread::~MIDIPresetLoaderThread()
 
 void MIDIPresetLoaderThread::start()
 {
-    {
-        const std::lock_guard hold(gate_->lock);
-        gate_->open = true;
-    }
+    // Without the lock: the caller may hold what a running load waits for.
+    gate_->open = true;
     if (!isThreadRunning())
         startThread();
 }

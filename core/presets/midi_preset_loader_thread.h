@@ -16,9 +16,10 @@ namespace velmora
 /// thread, and clears the mark once no newer request has arrived. While busy, the processor
 /// renders nothing, so the engine never runs while a program's parameters are applied.
 ///
-/// The thread is started on the message thread, never by the audio thread; requests made while
-/// it is not running are ignored. `stop` (and the destructor) make sure that no load runs or
-/// is still queued to run afterwards, without killing the thread.
+/// The thread is started by a program load (on the message thread, or on the host's thread for
+/// its state), never by the audio thread; requests made while it is not running are ignored.
+/// `stop` (and the destructor) make sure that no load runs or is still queued to run
+/// afterwards, without killing the thread.
 class MIDIPresetLoaderThread final : private juce::Thread
 {
 public:
@@ -29,7 +30,8 @@ public:
     MIDIPresetLoaderThread(const MIDIPresetLoaderThread&) = delete;
     MIDIPresetLoaderThread& operator=(const MIDIPresetLoaderThread&) = delete;
 
-    /// Starts the thread unless it runs. Message thread.
+    /// Starts the thread unless it runs. Any thread but the audio thread; never waits for a
+    /// load that runs.
     void start();
     /// Ends the thread, waiting up to `timeoutMs`; no load runs once it returns.
     void stop(int timeoutMs = 1000);
@@ -44,12 +46,13 @@ public:
 private:
     void run() override;
 
-    /// What a load posted to the message thread may still reach; closed by `stop`.
+    /// What a load posted to the message thread may still reach; closed by `stop`, which
+    /// takes the lock so as to wait for a load that runs.
     struct Gate
     {
         std::mutex lock;
         std::function<void(int)> load;
-        bool open = true;
+        std::atomic<bool> open{true};
     };
 
     std::shared_ptr<Gate> gate_;

@@ -13,6 +13,8 @@
 #include "core/settings/settings.h"
 #include "core/undo/undo_history.h"
 
+#include <juce_events/juce_events.h>
+
 namespace velmora
 {
 
@@ -34,9 +36,32 @@ PresetManagerModel::PresetManagerModel(Services services)
                                             s_.modified, s_.formatVersion, s_.alerts,
                                             s_.upgradePreset})
 {
+    lifeline_->model = this;
 }
 
-PresetManagerModel::~PresetManagerModel() = default;
+PresetManagerModel::~PresetManagerModel()
+{
+    const std::lock_guard hold(lifeline_->lock);
+    lifeline_->model = nullptr;
+}
+
+void PresetManagerModel::announce()
+{
+    // The listeners (the editor) belong to the message thread.
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages == nullptr || messages->isThisTheMessageThread())
+    {
+        broadcast();
+        return;
+    }
+    juce::MessageManager::callAsync(
+        [lifeline = lifeline_]
+        {
+            const std::lock_guard hold(lifeline->lock);
+            if (lifeline->model != nullptr)
+                lifeline->model->broadcast();
+        });
+}
 
 juce::String PresetManagerModel::authorFromSettings() const
 {
@@ -120,7 +145,7 @@ bool PresetManagerModel::loadPresetXml(const juce::String& text, const juce::Str
     {
         midiListText_ = applied.midiListText;
         applyMidiReading(applied.midiList);
-        broadcast();
+        announce();
     }
     else
     {
@@ -167,7 +192,7 @@ bool PresetManagerModel::loadProgramForMidi(int program)
     if (applied.outcome == ProgramApplication::Outcome::applied)
     {
         midiListText_ = applied.midiListText;
-        broadcast();
+        announce();
     }
     else
         attributes_.setPresetId(id);
@@ -188,7 +213,7 @@ void PresetManagerModel::resetToDefault()
     midiListText_.clear();
     readMidiProgramChangeList();
     s_.modified.clear();
-    broadcast();
+    announce();
 }
 
 void PresetManagerModel::toggleCompare()

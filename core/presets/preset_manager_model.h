@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace velmora
 {
@@ -33,11 +34,12 @@ class FileSystem;
 /// The processor's model of the current program and of the library around it: it loads
 /// programs by id or from text, writes the current one, keeps the loaded program's text and the
 /// A/B snapshot, the MIDI program change table with its programs read ahead, and the bank that
-/// the host's state delivered. Listeners hear of every program load and reset.
+/// the host's state delivered. Listeners hear of every program load and reset, always on the
+/// message thread: a load on another thread (a host restoring its state) tells them later.
 ///
-/// Message thread (the MIDI program changes reach it there through the loader thread). One
-/// lock serialises every load, write and table change; parameters are set through the
-/// parameter changer.
+/// Message thread (the MIDI program changes reach it there through the loader thread), or the
+/// host's thread for its state. One lock serialises every load, write and table change;
+/// parameters are set through the parameter changer.
 class PresetManagerModel : public Broadcaster
 {
 public:
@@ -115,7 +117,19 @@ private:
     void refreshMidiCache(MidiProgramTable::Changes changed);
     void applyMidiReading(const std::optional<MidiListReading>& reading);
     juce::String currentProgramText() const;
+    /// Broadcasts now on the message thread, else from the message thread later unless the
+    /// model is gone by then.
+    void announce();
 
+    /// What an announcement posted to the message thread may still reach; cleared first at
+    /// destruction.
+    struct Lifeline
+    {
+        std::mutex lock;
+        PresetManagerModel* model = nullptr;
+    };
+
+    std::shared_ptr<Lifeline> lifeline_ = std::make_shared<Lifeline>();
     Services s_;
     mutable juce::CriticalSection lock_;
     PresetAttributes attributes_;

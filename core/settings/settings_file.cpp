@@ -172,7 +172,8 @@ bool SettingsFile::save()
     const juce::ScopedLock sl(getLock());
     stopTimer();
     const auto folder = file_.getParentDirectory();
-    if (file_ == juce::File() || !folder.createDirectory())
+    // Another instance may make the folder between the look and the making.
+    if (file_ == juce::File() || (!folder.createDirectory() && !folder.isDirectory()))
         return false;
 
     // Another instance's save between our read and our rename would be lost without this. A

@@ -1,5 +1,8 @@
-// The processor as a host meets it: its parameters, its blocks and its MIDI lamps.
+// The processor as a host meets it: its parameters, its blocks, its MIDI lamps and its recovery
+// from input that is not a number.
 #include "core/plugin_core.h"
+#include "core/process/plugin_patch.h"
+#include "norl/module/norl_module_level_meter.h"
 #include "norl/voice/norl_audiostream.h"
 #include "norl/voice/norl_chain.h"
 #include "tests/support/temporary_home.h"
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace velmora
 {
@@ -195,6 +199,82 @@ TEST_F(PluginCoreTest, EveryLayoutRendersItsChannels)
         }
         EXPECT_TRUE(std::isfinite(energy));
         EXPECT_GT(energy, 1.0f);
+    }
+}
+
+// Input that is not a number, infinite or huge leaves nothing behind in the delay lines,
+// filters, smoothers and meters: half a second of clean input after it, the output and the
+// levels that the editor's meters read are finite again.
+TEST_F(PluginCoreTest, TheOutputAndTheMetersAreFiniteAgainHalfASecondAfterBadInput)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float bad;
+        bool everySample; ///< else one sample of the left channel per block, in clean input
+    };
+    const Case cases[] = {
+        {"not a number", kNaN, true},
+        {"+infinity", kInfinity, true},
+        {"-infinity", -kInfinity, true},
+        {"1e30", 1e30f, true},
+        {"-1e30", -1e30f, true},
+        {"one not a number a block", kNaN, false},
+        {"one infinity a block", kInfinity, false},
+    };
+    constexpr int kFrames = 480; // 10 ms at 48 kHz
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PluginCore fresh;
+        fresh.setPlayConfigDetails(2, 2, 48000.0, kFrames);
+        fresh.prepareToPlay(48000.0, kFrames);
+        fresh.getParameters()[2]->setValue(1.0f); // all 20 voices
+        fresh.getParameters()[5]->setValue(0.5f); // dry and wet
+        juce::AudioBuffer<float> buffer(2, kFrames);
+        juce::MidiBuffer midi;
+        int phase = 0;
+        auto block = [&](bool bad)
+        {
+            for (int i = 0; i < kFrames; ++i, ++phase)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample(ch, i, 0.4f * std::sin(0.031f * static_cast<float>(phase)));
+            if (bad && c.everySample)
+                for (int ch = 0; ch < 2; ++ch)
+                    juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), c.bad, kFrames);
+            else if (bad)
+                buffer.setSample(0, phase % kFrames, c.bad);
+            fresh.processBlock(buffer, midi);
+        };
+
+        for (int n = 0; n < 25; ++n) // a quarter of a second of bad input
+            block(true);
+        for (int n = 0; n < 50; ++n) // half a second of clean input
+            block(false);
+        int bad = 0;
+        float peak = 0.0f;
+        for (int n = 0; n < 10; ++n)
+        {
+            block(false);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < kFrames; ++i)
+                {
+                    const float y = buffer.getSample(ch, i);
+                    bad += std::isfinite(y) ? 0 : 1;
+                    peak = std::isfinite(y) ? std::max(peak, std::abs(y)) : peak;
+                }
+        }
+        EXPECT_EQ(bad, 0) << "samples not finite";
+        EXPECT_GT(peak, 0.05f) << "the clean input is heard again";
+        for (const int meter : {patch::post::kMeterLeft, patch::post::kMeterRight})
+        {
+            const auto* value =
+                static_cast<norl::LevelMeterValue*>(fresh.getModuleValue(patch::kPost, meter));
+            ASSERT_NE(value, nullptr);
+            EXPECT_TRUE(std::isfinite(value->level.load())) << "meter " << meter;
+        }
     }
 }
 

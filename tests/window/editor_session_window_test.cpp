@@ -1,6 +1,6 @@
 // The editor beside the audio: MIDI learn from the menu, the meters, the zoom that the next
 // editor remembers, a quiet editor that paints nothing, and opening and closing it while the
-// audio runs and popups are open.
+// audio runs, the host automates and moves the state, and popups are open.
 
 #include "tests/window/editor_window.h"
 #include "ui/dialogs/alerts.h"
@@ -209,10 +209,40 @@ TEST_F(EditorSession, AClosingEditorEndsWhatItOpenedAndNothingOfAnotherInstance)
     EXPECT_EQ(modals.getNumModalComponents(), 0);
 }
 
+// Meanwhile the host renders, automates every parameter and saves and restores the state, each
+// on a thread of its own.
 TEST_F(EditorSession, OpensAndClosesAHundredTimesBesideTheAudioWithPopupsOpen)
 {
     std::atomic<bool> running{true};
     std::atomic<int> blocks{0};
+    std::atomic<int> automated{0};
+    std::atomic<int> restored{0};
+    std::thread automation(
+        [&]
+        {
+            const auto& parameters = core->getParameters();
+            for (int n = 0; running; ++n)
+            {
+                auto* parameter = parameters[n % parameters.size()];
+                parameter->beginChangeGesture();
+                parameter->setValueNotifyingHost(static_cast<float>(n % 21) / 20.0f);
+                parameter->endChangeGesture();
+                ++automated;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    std::thread state(
+        [&]
+        {
+            while (running)
+            {
+                juce::MemoryBlock saved;
+                core->getStateInformation(saved);
+                core->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+                ++restored;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
     std::thread audio(
         [&]
         {
@@ -261,7 +291,11 @@ TEST_F(EditorSession, OpensAndClosesAHundredTimesBesideTheAudioWithPopupsOpen)
     }
     running = false;
     audio.join();
+    automation.join();
+    state.join();
     EXPECT_GT(blocks.load(), 100);
+    EXPECT_GT(automated.load(), 0);
+    EXPECT_GT(restored.load(), 0);
 }
 
 } // namespace
