@@ -122,7 +122,8 @@ void ringPositionsBehind(float start, const Delays& delays, int length, float* _
                                 for (int k = from; k < to; ++k)
                                 {
                                     const float p = static_cast<float>(base + k) - delays[k];
-                                    const float q = p < 0.0f ? p + ringLength : p;
+                                    // p + 0 is p itself for every p that is not outside.
+                                    const float q = p + (p < 0.0f ? ringLength : 0.0f);
                                     out |= static_cast<int>(!(q >= 0.0f && q < ringLength));
                                     positions[k] = q;
                                 }
