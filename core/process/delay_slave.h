@@ -50,7 +50,7 @@ public:
     std::int32_t masterModule = 0;
 
 private:
-    /// The master's chain and module as of the engine's structure version `lookedUpAt_`.
+    /// The master's chain and module, looked up for these ids at that structure version.
     struct Lookup
     {
         std::uint32_t version = 0;
