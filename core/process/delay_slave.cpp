@@ -19,16 +19,30 @@ void DelaySlave::setSampleRate(float)
     framesPerMs_ = stream().getSampleRate() / 1000.0f;
 }
 
+const norl::UGDelay* DelaySlave::findMaster() noexcept
+{
+    const std::uint32_t version = stream().structureVersion();
+    if (!looked_ || lookup_.version != version || lookup_.chain != masterChain ||
+        lookup_.module != masterModule)
+    {
+        lookup_ = {
+            version, masterChain, masterModule, stream().getChain(masterChain),
+            dynamic_cast<const norl::UGDelay*>(stream().getModule(masterChain, masterModule))};
+        looked_ = true;
+    }
+    if (lookup_.masterChain == nullptr || !lookup_.masterChain->isActive())
+        return nullptr;
+    return lookup_.master;
+}
+
 bool DelaySlave::configure()
 {
     norl::OutputPort& out = output(0);
     out.markVarying();
     ring_ = nullptr;
-    const norl::Chain* chain = stream().getChain(masterChain);
-    const auto* master =
-        dynamic_cast<const norl::UGDelay*>(stream().getModule(masterChain, masterModule));
-    if (chain == nullptr || !chain->isActive() || master == nullptr || !master->isActive() ||
-        master->getBuffer() == nullptr || !(master->getBufferLength() >= 1.0f))
+    const norl::UGDelay* master = findMaster();
+    if (master == nullptr || !master->isActive() || master->getBuffer() == nullptr ||
+        !(master->getBufferLength() >= 1.0f))
     {
         out.markSilent();
         return true;
@@ -51,15 +65,19 @@ void DelaySlave::render(int frames)
     norl::withReaders(frames, input(1),
                       [&](auto ms)
                       {
-                          norl::withDelayFrames(ms, offsetMs_, framesPerMs_, frames,
+                          norl::withDelayFrames(ms, offsetMs_, framesPerMs_,
                                                 [&](const auto& delays) {
                                                     norl::readRingBehind(ring_, length_,
                                                                          readPosition_, delays, to,
                                                                          frames);
                                                 });
                       });
-    readPosition_ =
-        norl::wrapIntoRing(readPosition_ + static_cast<float>(frames), static_cast<float>(length_));
+    // Whole frames below 2^24: one subtraction wraps them exactly as the fold would.
+    const float length = static_cast<float>(length_);
+    const float next = readPosition_ + static_cast<float>(frames);
+    readPosition_ = next < length            ? next
+                    : next - length < length ? next - length
+                                             : norl::wrapIntoRing(next, length);
 }
 
 } // namespace velmora

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+namespace norl
+{
+class Chain;
+class UGDelay;
+} // namespace norl
+
 namespace velmora
 {
 
@@ -18,7 +24,8 @@ namespace velmora
 /// less a sub-block.
 ///
 /// A master that is missing, is not a `UGDelay`, has no ring or is not rendering leaves the
-/// output silent. Everything is taken from the master again in each configure, so a ring
+/// output silent. The master is looked up again only when the engine's chains or modules have
+/// changed, or the master ids have; its ring is taken again in each configure, so a ring
 /// rebuilt at a new sample rate is followed from the next sub-block. Rendering allocates
 /// nothing.
 class DelaySlave final : public norl::Module
@@ -43,6 +50,20 @@ public:
     std::int32_t masterModule = 0;
 
 private:
+    /// The master's chain and module, looked up for these ids at that structure version.
+    struct Lookup
+    {
+        std::uint32_t version = 0;
+        std::int32_t chain = 0;
+        std::int32_t module = 0;
+        const norl::Chain* masterChain = nullptr;
+        const norl::UGDelay* master = nullptr;
+    };
+
+    const norl::UGDelay* findMaster() noexcept;
+
+    Lookup lookup_;
+    bool looked_ = false;
     const float* ring_ = nullptr; ///< the master's guarded ring; null: silent this sub-block
     int length_ = 0;              ///< frames
     float readPosition_ = 0.0f;   ///< where the master wrote the current frame, [0, length)

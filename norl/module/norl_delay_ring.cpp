@@ -20,20 +20,44 @@ void readRing(const float* __restrict ring, const float* __restrict positions,
     // unaligned load, transposed so that each register holds one neighbour of
     // all four frames; then the cubic as in catmullRom, operation for
     // operation, so the result is the same to the bit.
+    //
+    // A tap whose delay changes by less than a frame per frame mostly reads
+    // four consecutive frames at four consecutive positions; then the loads
+    // of one neighbour of all four frames are themselves consecutive, and
+    // four loads give the transposed registers directly, with the same
+    // values.
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 threeHalves = _mm_set1_ps(1.5f);
+    const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
     for (; k + 4 <= frames; k += 4)
     {
         const __m128 p = _mm_loadu_ps(positions + k);
         const __m128i whole = _mm_cvttps_epi32(p);
         const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(whole));
-        alignas(16) std::int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), whole);
-        __m128 x0 = _mm_loadu_ps(ring + at[0] - 1);
-        __m128 x1 = _mm_loadu_ps(ring + at[1] - 1);
-        __m128 x2 = _mm_loadu_ps(ring + at[2] - 1);
-        __m128 x3 = _mm_loadu_ps(ring + at[3] - 1);
-        _MM_TRANSPOSE4_PS(x0, x1, x2, x3);
+        const std::int32_t first = _mm_cvtsi128_si32(whole);
+        __m128 x0;
+        __m128 x1;
+        __m128 x2;
+        __m128 x3;
+        const __m128i consecutive = _mm_add_epi32(_mm_set1_epi32(first), steps);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(whole, consecutive)) == 0xffff)
+        {
+            const float* x = ring + first - 1;
+            x0 = _mm_loadu_ps(x);
+            x1 = _mm_loadu_ps(x + 1);
+            x2 = _mm_loadu_ps(x + 2);
+            x3 = _mm_loadu_ps(x + 3);
+        }
+        else
+        {
+            alignas(16) std::int32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), whole);
+            x0 = _mm_loadu_ps(ring + at[0] - 1);
+            x1 = _mm_loadu_ps(ring + at[1] - 1);
+            x2 = _mm_loadu_ps(ring + at[2] - 1);
+            x3 = _mm_loadu_ps(ring + at[3] - 1);
+            _MM_TRANSPOSE4_PS(x0, x1, x2, x3);
+        }
         const __m128 c1 = _mm_mul_ps(_mm_sub_ps(x2, x0), half);
         const __m128 c3 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(x1, x2), threeHalves),
                                      _mm_mul_ps(_mm_sub_ps(x3, x0), half));

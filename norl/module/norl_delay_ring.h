@@ -64,6 +64,39 @@ struct TapAges
     int oldest;
 };
 
+namespace detail
+{
+
+/// The first write position of a sub-block: `start` folded into [0, length)
+/// and truncated.
+inline int firstWriteFrame(float start, int length) noexcept
+{
+    const float ringLength = static_cast<float>(length);
+    if (!(start >= 0.0f && start < ringLength))
+        start = wrapIntoRing(start, ringLength);
+    return static_cast<int>(start);
+}
+
+/// Calls `run(from, to, base)` for each stretch of the frames [0, frames) in
+/// which the write position of frame k is base + k: at most two stretches when
+/// the sub-block is no longer than the ring, so the loops inside carry no wrap
+/// test; one stretch per frame otherwise.
+template <typename Run> void forEachWriteRun(int first, int length, int frames, Run&& run)
+{
+    if (frames <= length)
+    {
+        const int beforeWrap = std::min(frames, length - first);
+        run(0, beforeWrap, first);
+        if (beforeWrap < frames)
+            run(beforeWrap, frames, first - length);
+        return;
+    }
+    for (int k = 0; k < frames; ++k)
+        run(k, k + 1, (first + k) % length - k);
+}
+
+} // namespace detail
+
 /// The read position of each frame of a sub-block, for a write position
 /// that starts at the frame `start` (0 <= start < length; others are folded
 /// into the ring and truncated) and moves on one frame per frame, and a
@@ -71,68 +104,90 @@ struct TapAges
 /// Each position is exactly ringPositionBehind's. Requires length >= 1 and
 /// frames <= kMaxSubBlock.
 template <typename Delays>
-TapAges ringPositionsBehind(float start, const Delays& delays, int length,
-                            float* __restrict positions, int frames) noexcept
+void ringPositionsBehind(float start, const Delays& delays, int length, float* __restrict positions,
+                         int frames) noexcept
 {
     const float ringLength = static_cast<float>(length);
-    if (!(start >= 0.0f && start < ringLength))
-        start = wrapIntoRing(start, ringLength);
-    const int first = static_cast<int>(start);
-    // The write position of frame k; with frames <= length it wraps at most once.
-    auto writeAt = [&](int k)
-    {
-        const int w = first + k;
-        return frames <= length ? (w >= length ? w - length : w) : w % length;
-    };
+    const int first = detail::firstWriteFrame(start, length);
 
     // Branch-free, so that it vectorises: the rule for delays between 0 and
     // one ring length, which is nearly every delay; the rest are redone below.
+    // A delay that is infinite or not a number leaves a position that is too,
+    // outside the ring, so the redo catches it as well.
     int outside = 0;
-    for (int k = 0; k < frames; ++k)
-    {
-        const float d = delays[k];
-        const float p = static_cast<float>(writeAt(k)) -
-                        (std::fabs(d) <= std::numeric_limits<float>::max() ? d : 0.0f);
-        const float q = p < 0.0f ? p + ringLength : p;
-        outside |= static_cast<int>(!(q >= 0.0f && q < ringLength));
-        positions[k] = q;
-    }
+    detail::forEachWriteRun(first, length, frames,
+                            [&](int from, int to, int base)
+                            {
+                                int out = 0;
+                                for (int k = from; k < to; ++k)
+                                {
+                                    const float p = static_cast<float>(base + k) - delays[k];
+                                    // p + 0 is p itself for every p that is not outside.
+                                    const float q = p + (p < 0.0f ? ringLength : 0.0f);
+                                    out |= static_cast<int>(!(q >= 0.0f && q < ringLength));
+                                    positions[k] = q;
+                                }
+                                outside |= out;
+                            });
     if (outside != 0) [[unlikely]]
-        for (int k = 0; k < frames; ++k)
-            if (!(positions[k] >= 0.0f && positions[k] < ringLength))
-                positions[k] =
-                    ringPositionBehind(static_cast<float>(writeAt(k)), delays[k], ringLength);
+        detail::forEachWriteRun(first, length, frames,
+                                [&](int from, int to, int base)
+                                {
+                                    for (int k = from; k < to; ++k)
+                                        if (!(positions[k] >= 0.0f && positions[k] < ringLength))
+                                            positions[k] =
+                                                ringPositionBehind(static_cast<float>(base + k),
+                                                                   delays[k], ringLength);
+                                });
+}
 
+/// The ages of the frames at which the reads at `positions` (as
+/// ringPositionsBehind gave them for the same start and length) begin.
+inline TapAges tapAges(float start, const float* __restrict positions, int length,
+                       int frames) noexcept
+{
     TapAges ages{length, 0};
-    for (int k = 0; k < frames; ++k)
-    {
-        int age = writeAt(k) - static_cast<int>(positions[k]);
-        age += age < 0 ? length : 0;
-        ages.youngest = std::min(ages.youngest, age);
-        ages.oldest = std::max(ages.oldest, age);
-    }
+    detail::forEachWriteRun(detail::firstWriteFrame(start, length), length, frames,
+                            [&](int from, int to, int base)
+                            {
+                                int youngest = ages.youngest;
+                                int oldest = ages.oldest;
+                                for (int k = from; k < to; ++k)
+                                {
+                                    int age = base + k - static_cast<int>(positions[k]);
+                                    age += age < 0 ? length : 0;
+                                    youngest = std::min(youngest, age);
+                                    oldest = std::max(oldest, age);
+                                }
+                                ages = {youngest, oldest};
+                            });
     return ages;
 }
 
 /// The cubic at each of `frames` positions in [0, length) of a guarded ring.
 void readRing(const float* ring, const float* positions, float* out, int frames) noexcept;
 
+/// Reads the delay in frames, (ms + offsetMs) * framesPerMs, from a varying
+/// input in ms as it is indexed, so that the positions pass needs no array of
+/// delays; each frame's delay is the same float wherever it is read.
+struct DelayFramesReader
+{
+    const float* __restrict ms;
+    float offsetMs;
+    float framesPerMs;
+    static constexpr bool varying = true;
+    float operator[](int i) const noexcept { return (ms[i] + offsetMs) * framesPerMs; }
+};
+
 /// Calls `use(delays)` with a reader of the delay in frames,
 /// (ms + offsetMs) * framesPerMs; computed once when `ms` is constant.
 template <typename Ms, typename Use>
-void withDelayFrames(const Ms& ms, float offsetMs, float framesPerMs, int frames, Use&& use)
+void withDelayFrames(const Ms& ms, float offsetMs, float framesPerMs, Use&& use)
 {
     if constexpr (Ms::varying)
-    {
-        float delays[kMaxSubBlock];
-        for (int k = 0; k < frames; ++k)
-            delays[k] = (ms[k] + offsetMs) * framesPerMs;
-        use(VaryingReader{delays});
-    }
+        use(DelayFramesReader{ms.data, offsetMs, framesPerMs});
     else
-    {
         use(ConstantReader{(ms[0] + offsetMs) * framesPerMs});
-    }
 }
 
 /// What a tap that writes nothing reads: `frames` frames of the guarded ring

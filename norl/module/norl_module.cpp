@@ -24,6 +24,7 @@ Module::~Module()
 bool Module::init(AudioStream& stream, std::int32_t chainId, std::int32_t moduleId)
 {
     stream_ = &stream;
+    silentFrames_ = stream.getSilentBuffer();
     chainId_ = chainId;
     moduleId_ = moduleId;
     for (int i = 0; i < outputCount(); ++i)
@@ -38,6 +39,7 @@ bool Module::init(AudioStream& stream, std::int32_t chainId, std::int32_t module
     {
         in = InputPort{};
         in.cursor_ = stream.getSilentBuffer();
+        in.from_ = stream.getSilentPort();
     }
     ownChain_ = stream.getChain(chainId);
     bindPorts();
@@ -57,12 +59,6 @@ SignalSource Module::getSource(int index) const noexcept
     if (index < 0 || index >= inputCount())
         return {};
     return input(index).source_;
-}
-
-void Module::rewindOutputs() noexcept
-{
-    for (OutputPort& out : outputs_)
-        out.rewind();
 }
 
 void Module::clearOutputs() noexcept
@@ -91,85 +87,51 @@ void Module::captureLastFrames() noexcept
 void Module::zeroSilentOutputs(int frames) noexcept
 {
     for (OutputPort& out : outputs_)
-        if (out.silent_ && out.buffer_ != nullptr)
+        if (out.isSilent() && out.buffer_ != nullptr)
             std::fill_n(out.buffer_, frames, 0.0f);
 }
 
-void Module::resolveInputs(bool delayedAllowed) noexcept
+void Module::resolveSources(bool delayedAllowed) noexcept
 {
-    const float* silent = stream_->getSilentBuffer();
-    if (inputsDirty_)
-    {
-        for (InputPort& in : inputs_)
-        {
-            in.fetch_ = InputPort::Fetch::silent;
-            in.resolved_ = nullptr;
-            if (in.source_.chain == kNoChain)
-                continue;
-            const Chain* chain = stream_->getChain(in.source_.chain);
-            if (chain == nullptr || !chain->isActive())
-                continue;
-            Module* source = chain->getModule(in.source_.module);
-            // A missing module or port reads silence.
-            if (source == nullptr || in.source_.output < 0 ||
-                in.source_.output >= source->outputCount() ||
-                source->output(in.source_.output).buffer_ == nullptr)
-                continue;
-            in.resolved_ = source;
-            const bool delayed = delayedAllowed && in.source_.chain == chainId_ &&
-                                 source->orderIndex_ >= orderIndex_;
-            in.fetch_ = delayed ? InputPort::Fetch::delayed : InputPort::Fetch::shared;
-        }
-        inputsDirty_ = false;
-    }
-
     for (InputPort& in : inputs_)
     {
-        switch (in.fetch_)
-        {
-        case InputPort::Fetch::silent:
-            in.silent_ = in.constant_ = true;
-            in.varying_ = false;
-            in.cursor_ = silent;
-            break;
-        case InputPort::Fetch::shared:
-        {
-            const OutputPort& from = in.resolved_->output(in.source_.output);
-            in.silent_ = from.silent_;
-            in.constant_ = from.constant_;
-            in.varying_ = from.varying_;
-            in.cursor_ = from.silent_ ? silent : from.buffer_;
-            break;
-        }
-        case InputPort::Fetch::delayed:
-        {
-            // The first frame of a cycle reads the source's last frame of the
-            // previous sub-block; see repointDelayedInputs.
-            OutputPort& from = in.resolved_->output(in.source_.output);
-            in.silent_ = in.constant_ = false;
-            in.varying_ = true;
-            from.buffer_[kMaxSubBlock - 1] = from.lastFrame_;
-            in.cursor_ = from.buffer_ + kMaxSubBlock - 1;
-            break;
-        }
-        }
+        // The silent port is silent and its buffer holds zeros, so an input
+        // that reads silence needs no case of its own.
+        in.from_ = stream_->getSilentPort();
+        in.delayed_ = false;
+        if (in.source_.chain == kNoChain)
+            continue;
+        const Chain* chain = stream_->getChain(in.source_.chain);
+        if (chain == nullptr || !chain->isActive())
+            continue;
+        Module* source = chain->getModule(in.source_.module);
+        // A missing module or port reads silence.
+        if (source == nullptr || in.source_.output < 0 ||
+            in.source_.output >= source->outputCount() ||
+            source->output(in.source_.output).buffer_ == nullptr)
+            continue;
+        in.from_ = &source->output(in.source_.output);
+        in.delayed_ =
+            delayedAllowed && in.source_.chain == chainId_ && source->orderIndex_ >= orderIndex_;
     }
+    inputsDirty_ = false;
+}
+
+void Module::fetchDelayed(InputPort& in) noexcept
+{
+    // The first frame of a cycle reads the source's last frame of the
+    // previous sub-block; see repointDelayedInputs.
+    OutputPort& from = *in.from_;
+    in.state_ = kVaryingState;
+    from.buffer_[kMaxSubBlock - 1] = from.lastFrame_;
+    in.cursor_ = from.buffer_ + kMaxSubBlock - 1;
 }
 
 void Module::repointDelayedInputs() noexcept
 {
     for (InputPort& in : inputs_)
-        if (in.fetch_ == InputPort::Fetch::delayed)
-            in.cursor_ = in.resolved_->output(in.source_.output).buffer_;
-}
-
-bool Module::configureInOrder()
-{
-    if (ownChain_ != nullptr && !ownChain_->isActive())
-        return true;
-    rewindOutputs();
-    resolveInputs(false);
-    return configure();
+        if (in.delayed_)
+            in.cursor_ = in.from_->buffer_;
 }
 
 bool Module::configureForFeedback()

@@ -92,14 +92,38 @@ private:
     friend class AudioStream;
 
     // Engine side.
-    void rewindOutputs() noexcept;
+    void rewindOutputs() noexcept
+    {
+        for (OutputPort& out : outputs_)
+            out.rewind();
+    }
     void clearOutputs() noexcept;
     void skipOutputs() noexcept;
     void captureLastFrames() noexcept;
     void zeroSilentOutputs(int frames) noexcept;
     void markInputsDirty() noexcept { inputsDirty_ = true; }
-    void resolveInputs(bool delayedAllowed) noexcept;
+    /// Once per sub-block: each input takes the state and frames of its
+    /// source's output; the sources are looked up only after a graph change.
+    void resolveInputs(bool delayedAllowed) noexcept
+    {
+        if (inputsDirty_) [[unlikely]]
+            resolveSources(delayedAllowed);
+        for (InputPort& in : inputs_)
+        {
+            const OutputPort& from = *in.from_;
+            if (in.delayed_) [[unlikely]]
+            {
+                fetchDelayed(in);
+                continue;
+            }
+            in.state_ = from.state_;
+            in.cursor_ = (from.state_ & kSilentState) != 0 ? silentFrames_ : from.buffer_;
+        }
+    }
+    void resolveSources(bool delayedAllowed) noexcept;
+    static void fetchDelayed(InputPort& in) noexcept;
     void repointDelayedInputs() noexcept;
+    /// Inline in norl_chain.h, beside the chain loop that calls it.
     bool configureInOrder();
     bool configureForFeedback();
     void activateUpstream();
@@ -111,6 +135,8 @@ private:
     bool sampleRateDependent_ = false;
     bool alwaysActive_ = false;
     AudioStream* stream_ = nullptr;
+    /// The stream's silent buffer: what a silent input reads.
+    const float* silentFrames_ = nullptr;
     std::vector<OutputPort> outputs_;
     std::vector<InputPort> inputs_;
     bool inputsDirty_ = true;

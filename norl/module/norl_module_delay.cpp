@@ -35,8 +35,8 @@ void UGDelay::writeAndRead(const Signal& signal, const Delays& delays, float* __
 {
     const int length = ring_.length();
     float positions[kMaxSubBlock];
-    const TapAges ages =
-        ringPositionsBehind(ring_.writePosition(), delays, length, positions, frames);
+    ringPositionsBehind(ring_.writePosition(), delays, length, positions, frames);
+    const TapAges ages = tapAges(ring_.writePosition(), positions, length, frames);
     // Writing the whole sub-block before reading it is the same as writing
     // and reading frame by frame when no read reaches a frame that is written
     // later in the sub-block: the newest neighbour read is at most the frame
@@ -60,7 +60,7 @@ void UGDelay::renderFrames(float* out, int frames) noexcept
     withReaders(frames, input(0), input(1),
                 [&](auto signal, auto ms)
                 {
-                    withDelayFrames(ms, offsetMs_, framesPerMs_, frames,
+                    withDelayFrames(ms, offsetMs_, framesPerMs_,
                                     [&](const auto& delays)
                                     { writeAndRead(signal, delays, out, frames); });
                 });

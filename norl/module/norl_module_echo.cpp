@@ -36,8 +36,8 @@ void EchoModule::readAndFeedBack(const Signal& signal, const Delays& delays, con
                                  float* __restrict out, int frames) noexcept
 {
     float positions[kMaxSubBlock];
-    const TapAges ages =
-        ringPositionsBehind(ring_.writePosition(), delays, ring_.length(), positions, frames);
+    ringPositionsBehind(ring_.writePosition(), delays, ring_.length(), positions, frames);
+    const TapAges ages = tapAges(ring_.writePosition(), positions, ring_.length(), frames);
     // Reading the whole sub-block before writing it is the same as reading
     // and writing frame by frame when every frame read is older than the
     // sub-block.
@@ -63,7 +63,7 @@ void EchoModule::renderFrames(float* out, int frames) noexcept
     withReaders(frames, input(0), input(1), input(2),
                 [&](auto signal, auto ms, auto gain)
                 {
-                    withDelayFrames(ms, offsetMs_, framesPerMs_, frames,
+                    withDelayFrames(ms, offsetMs_, framesPerMs_,
                                     [&](const auto& delays)
                                     { readAndFeedBack(signal, delays, gain, out, frames); });
                 });

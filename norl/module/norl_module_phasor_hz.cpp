@@ -6,11 +6,39 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace norl
 {
 
 namespace
 {
+
+/// to[j] = min(start + j * step, kBelowOne) for j in [0, count), each phase
+/// rounded as that expression rounds it.
+inline void writePhaseRun(float* __restrict to, float start, float step, int count) noexcept
+{
+    int j = 0;
+#if defined(__SSE2__)
+    // The compiler makes std::min a compare and three logic operations;
+    // minps(below, x) is below < x ? below : x, which is std::min(x, below)
+    // for every x, not-a-number included. The float counts are exact.
+    const __m128 below = _mm_set1_ps(phasor::kBelowOne);
+    const __m128 first = _mm_set1_ps(start);
+    const __m128 stride = _mm_set1_ps(step);
+    const __m128 four = _mm_set1_ps(4.0f);
+    __m128 at = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+    for (; j + 4 <= count; j += 4)
+    {
+        _mm_storeu_ps(to + j, _mm_min_ps(below, _mm_add_ps(first, _mm_mul_ps(at, stride))));
+        at = _mm_add_ps(at, four);
+    }
+#endif
+    for (; j < count; ++j)
+        to[j] = std::min(start + static_cast<float>(j) * step, phasor::kBelowOne);
+}
 
 /// The increment for `hz`, or the old one when `hz` is within 4e-5 of the
 /// frequency it was computed for.
@@ -51,9 +79,7 @@ float accumulate(float phase, float increment, float* __restrict out, int frames
             phase += increment;
             continue;
         }
-        float* __restrict to = out + i;
-        for (int j = 0; j < run; ++j)
-            to[j] = std::min(phase + static_cast<float>(j) * step, phasor::kBelowOne);
+        writePhaseRun(out + i, phase, step, run);
         phase += static_cast<float>(run) * step;
         i += run;
     }
@@ -141,9 +167,7 @@ void UGPhasorHz::renderSteady(int frames)
         const int whole = toWrap < static_cast<float>(left) ? static_cast<int>(toWrap) : left;
         int run = whole + (static_cast<float>(whole) * increment + phase < 1.0f ? 1 : 0);
         run = std::min(run, left);
-        float* __restrict to = out + done;
-        for (int j = 0; j < run; ++j)
-            to[j] = std::min(phase + static_cast<float>(j) * increment, phasor::kBelowOne);
+        writePhaseRun(out + done, phase, increment, run);
         phase += static_cast<float>(run) * increment;
         if (phase >= 1.0f)
             phase -= 1.0f;

@@ -16,6 +16,12 @@ struct alignas(64) SignalBuffer
     float frames[kMaxSubBlock] = {};
 };
 
+/// The state of a port's signal in a sub-block, as bits.
+using PortState = std::uint8_t;
+inline constexpr PortState kSilentState = 1;
+inline constexpr PortState kConstantState = 2;
+inline constexpr PortState kVaryingState = 4;
+
 /// Where an input takes its signal from. `chain` kNoChain means unconnected.
 struct SignalSource
 {
@@ -32,15 +38,15 @@ struct SignalSource
 class OutputPort
 {
 public:
-    bool isSilent() const noexcept { return silent_; }
-    bool isConstant() const noexcept { return constant_; }
-    bool isVarying() const noexcept { return varying_; }
+    bool isSilent() const noexcept { return (state_ & kSilentState) != 0; }
+    bool isConstant() const noexcept { return (state_ & kConstantState) != 0; }
+    bool isVarying() const noexcept { return (state_ & kVaryingState) != 0; }
 
-    void markSilent() noexcept { silent_ = constant_ = true; }
-    void markConstant() noexcept { constant_ = true; }
+    void markSilent() noexcept { state_ |= kSilentState | kConstantState; }
+    void markConstant() noexcept { state_ |= kConstantState; }
     /// Sets the varying flag only: an output marked silent and then varying
     /// still reads as silent.
-    void markVarying() noexcept { varying_ = true; }
+    void markVarying() noexcept { state_ |= kVaryingState; }
 
     /// The next `frames` frames to write; the cursor moves past them.
     float* take(int frames) noexcept
@@ -63,15 +69,13 @@ private:
     void rewind() noexcept
     {
         cursor_ = buffer_;
-        silent_ = constant_ = varying_ = false;
+        state_ = 0;
     }
 
     float* buffer_ = nullptr;
     float* cursor_ = nullptr;
     float lastFrame_ = 0.0f;
-    bool silent_ = false;
-    bool constant_ = false;
-    bool varying_ = false;
+    PortState state_ = 0;
 };
 
 /// An input port. Its flags are those of the signal fetched for this
@@ -80,15 +84,15 @@ class InputPort
 {
 public:
     bool isConnected() const noexcept { return source_.chain != kNoChain; }
-    bool isSilent() const noexcept { return silent_; }
+    bool isSilent() const noexcept { return (state_ & kSilentState) != 0; }
     /// Constant or silent: frame 0 holds the value for the whole sub-block.
-    bool isConstant() const noexcept { return constant_; }
-    bool isVarying() const noexcept { return varying_; }
+    bool isConstant() const noexcept { return (state_ & kConstantState) != 0; }
+    bool isVarying() const noexcept { return (state_ & kVaryingState) != 0; }
     /// Neither silent, constant nor varying: read frame by frame.
-    bool isUnmarked() const noexcept { return !constant_ && !varying_; }
+    bool isUnmarked() const noexcept { return (state_ & (kConstantState | kVaryingState)) == 0; }
 
     /// 0 for a constant (or silent) input, 1 otherwise.
-    int stride() const noexcept { return constant_ ? 0 : 1; }
+    int stride() const noexcept { return isConstant() ? 0 : 1; }
 
     /// The current frame.
     float value() const noexcept { return *cursor_; }
@@ -97,14 +101,14 @@ public:
     const float* take(int frames) noexcept
     {
         const float* at = cursor_;
-        cursor_ += constant_ ? 0 : frames;
+        cursor_ += isConstant() ? 0 : frames;
         return at;
     }
     /// The current frame; the cursor then moves on by the stride.
     float next() noexcept
     {
         float v = *cursor_;
-        cursor_ += constant_ ? 0 : 1;
+        cursor_ += isConstant() ? 0 : 1;
         return v;
     }
     const float* cursor() const noexcept { return cursor_; }
@@ -117,20 +121,15 @@ private:
     friend class Chain;
     friend class AudioStream;
 
-    enum class Fetch : std::uint8_t
-    {
-        silent,
-        shared,
-        delayed
-    };
-
     const float* cursor_ = nullptr;
-    bool silent_ = true;
-    bool constant_ = true;
-    bool varying_ = false;
-    Fetch fetch_ = Fetch::silent;
+    PortState state_ = kSilentState | kConstantState;
+    /// Read one frame behind its source, which renders later in the same
+    /// chain (inside a cycle).
+    bool delayed_ = false;
     SignalSource source_;
-    Module* resolved_ = nullptr;
+    /// The output read, resolved when the graph changes; for an input that
+    /// reads silence, the stream's silent port.
+    OutputPort* from_ = nullptr;
 };
 
 } // namespace norl

@@ -11,6 +11,8 @@ AudioStream::AudioStream()
     : pre_(std::make_unique<Chain>(kPreChain, *this)),
       post_(std::make_unique<Chain>(kPostChain, *this))
 {
+    silentPort_.buffer_ = silentPort_.cursor_ = silent_.frames;
+    silentPort_.markSilent();
     pre_->setActive(true);
     post_->setActive(true);
     registerBuiltInModules([this](int id, ModuleFactory factory)
@@ -52,6 +54,7 @@ void AudioStream::setVoiceManager(std::shared_ptr<VoiceManager> manager)
     dropVoices(sampleRateList_);
     dropVoices(alwaysActiveList_);
     voices_.clear();
+    ++structureVersion_;
 
     voiceManager_ = std::move(manager);
     const int count = voiceManager_ != nullptr ? voiceManager_->getVoiceCount() : 0;
@@ -108,6 +111,7 @@ void AudioStream::addModuleToChain(int typeId, std::int32_t chainId, std::int32_
     Module* added = module.get();
     if (!chain->addModule(module, moduleId))
         return; // a full chain: the module is destroyed here and listed nowhere
+    ++structureVersion_;
     const ModuleEntry entry{chainId, moduleId, added};
     if (added->wantsBeginBlock())
         beginBlockList_.push_back(entry);

@@ -106,6 +106,9 @@ public:
     int getControlPeriod() const noexcept { return controlPeriod_; }
     int getSubBlockLength() const noexcept { return subBlockLength_; }
     const float* getSilentBuffer() const noexcept { return silent_.frames; }
+    /// An output that is silent in every sub-block, over the silent buffer:
+    /// what an input without a source reads.
+    OutputPort* getSilentPort() noexcept { return &silentPort_; }
     const Tuner* getTuner() const noexcept { return tuner_; }
     const TransportState* getTransportState() const noexcept { return &transport_; }
     bool isFirstSubBlock() const noexcept { return firstSubBlock_; }
@@ -119,6 +122,9 @@ public:
     void releaseVoiceIfFinished(std::int32_t chainId);
     const std::shared_ptr<VoiceManager>& getVoiceManager() const noexcept { return voiceManager_; }
     void markGraphDirty() noexcept { graphDirty_ = true; }
+    /// Moves on whenever a chain or a module is added or destroyed: a chain or
+    /// module pointer looked up at one value stays valid while it holds.
+    std::uint32_t structureVersion() const noexcept { return structureVersion_; }
 
 private:
     struct ChannelMapEntry
@@ -169,6 +175,7 @@ private:
     std::vector<PoolEntry> pool_;
     std::vector<PrivateOutput> privateOutputs_;
     SignalBuffer silent_;
+    OutputPort silentPort_;
 
     std::shared_ptr<VoiceManager> voiceManager_;
     std::unique_ptr<Chain> pre_;
@@ -195,6 +202,7 @@ private:
     std::vector<ModuleEntry> sampleRateList_;
     std::vector<ModuleEntry> alwaysActiveList_;
     bool graphDirty_ = false;
+    std::uint32_t structureVersion_ = 0;
     int voiceLimit_ = 1;
     int subBlockLength_ = 0;
     std::int32_t moduleIdCounter_ = 20000;

@@ -100,4 +100,13 @@ private:
     std::vector<std::int32_t> links_;
 };
 
+inline bool Module::configureInOrder()
+{
+    if (ownChain_ != nullptr && !ownChain_->isActive())
+        return true;
+    rewindOutputs();
+    resolveInputs(false);
+    return configure();
+}
+
 } // namespace norl

@@ -95,12 +95,18 @@ TEST(DelayRingTest, ReadsExactlyWhatTheTableReaderReadsOnTheRing)
 
         // Positions over the whole ring and just short of its end.
         std::vector<float> positions;
-        positions.reserve(8 * static_cast<std::size_t>(length) + 4);
+        positions.reserve(12 * static_cast<std::size_t>(length) + 4);
         const float end = static_cast<float>(length);
         for (int k = 0; k < 8 * length; ++k)
             positions.push_back(static_cast<float>(k) / 8.0f);
         for (const float p : {1e-6f, end - 0.5f, end - 1e-3f, std::nextafter(end, 0.0f)})
             positions.push_back(p);
+        // Runs one frame apart, as a slowly moving tap reads them, up to the
+        // last frame, whose neighbours are the guard copies; starting at every
+        // phase of the four-frame turns.
+        for (int shift = 0; shift < 4; ++shift)
+            for (float p = static_cast<float>(shift) + 0.375f; p < end; p += 1.0f)
+                positions.push_back(p);
 
         // Writes by frame and by block, ending at different places, so that
         // the guard copies are rewritten both ways.
