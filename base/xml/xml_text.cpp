@@ -70,6 +70,55 @@ bool isRefused(const juce::String& text)
     return false;
 }
 
+const juce::XmlElement::TextFormat& oneLine()
+{
+    static const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    return format;
+}
+
+/// Whether some element has an element child after a text child. JUCE's one-line writer
+/// writes such a child as if it were indented, with a null line break, and so reads through a
+/// null pointer as soon as that child has children or long attributes.
+bool hasElementAfterText(const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            afterText = true;
+        else if (afterText || hasElementAfterText(*child))
+            return true;
+    }
+    return false;
+}
+
+/// The one-line text of any element, built from what JUCE writes safely: each start tag as
+/// an element without children, and each text as the only child of an element. The same text
+/// as JUCE's writer gives wherever that writer works.
+void appendOneLine(const juce::XmlElement& element, juce::String& out)
+{
+    if (element.isTextElement())
+    {
+        juce::XmlElement holder("x");
+        holder.addTextElement(element.getText());
+        const auto text = holder.toString(oneLine()); // <x>...</x>
+        out << text.substring(3, text.length() - 4);
+        return;
+    }
+    juce::XmlElement shell(element); // keeps the attributes exactly, repeated names too
+    shell.deleteAllChildElements();
+    const auto tag = shell.toString(oneLine()); // <name .../>
+    if (element.getNumChildElements() == 0)
+    {
+        out << tag;
+        return;
+    }
+    out << tag.dropLastCharacters(2) << ">";
+    for (const auto* child : element.getChildIterator())
+        appendOneLine(*child, out);
+    out << "</" << element.getTagName() << ">";
+}
+
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text)
@@ -82,7 +131,11 @@ std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text)
 
 juce::String toDocumentText(const juce::XmlElement& document)
 {
-    return document.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    if (!hasElementAfterText(document))
+        return document.toString(oneLine());
+    juce::String text;
+    appendOneLine(document, text);
+    return text;
 }
 
 juce::String numberText(double value)

@@ -53,6 +53,31 @@ TEST(XmlTextTest, DocumentsAreOneLineWithoutDeclaration)
     EXPECT_EQ(toDocumentText(program), "<Program Name=\"a\"><Parameters Mix=\"0.5\"/></Program>");
 }
 
+TEST(XmlTextTest, TextBeforeAnElementStaysOnTheLineAndReadsBack)
+{
+    // Text and then an element with children or long attributes: JUCE's own one-line writer
+    // reads through a null pointer on these. A damaged state block brought the first.
+    const juce::String longValue = juce::String::repeatedString("v", 80);
+    const juce::String texts[] = {
+        "<Bank>x<Program Name=\"a\"><Parameters Mix=\"0.5\"/></Program></Bank>",
+        "<a>t &amp; &lt;u&gt;<b c=\"" + longValue + "\" d=\"&quot;\"/>w<e/></a>",
+        "<a><b>t<c><d>u</d></c></b>\u00e9<f g=\"1\" g=\"2\"/></a>",
+    };
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE(text);
+        const auto document = parseXml(text);
+        ASSERT_NE(document, nullptr);
+        const juce::String written = toDocumentText(*document);
+        EXPECT_FALSE(written.containsAnyOf("\r\n"));
+        const auto again = parseXml(written);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->isEquivalentTo(document.get(), false));
+        EXPECT_EQ(toDocumentText(*again), written);
+    }
+    EXPECT_EQ(toDocumentText(*parseXml(texts[0])), texts[0]);
+}
+
 TEST(XmlTextTest, NumbersUseAPointUnderACommaLocale)
 {
     const char* comma = nullptr;
