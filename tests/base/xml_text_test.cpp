@@ -5,6 +5,8 @@
 
 #include <clocale>
 #include <locale>
+#include <string>
+#include <vector>
 
 namespace velmora
 {
@@ -76,6 +78,46 @@ TEST(XmlTextTest, TextBeforeAnElementStaysOnTheLineAndReadsBack)
         EXPECT_EQ(toDocumentText(*again), written);
     }
     EXPECT_EQ(toDocumentText(*parseXml(texts[0])), texts[0]);
+}
+
+TEST(XmlTextTest, TextFromBytesIsWellFormedUtf8WhateverTheBytes)
+{
+    // Each input sits in a heap block of its exact size: the address sanitizer sees any read
+    // past its end. A damaged host state with a cut sequence before its end showed the fault.
+    const juce::String replacement(juce::CharPointer_UTF8("\xef\xbf\xbd"));
+    struct Case
+    {
+        std::string bytes;
+        juce::String text;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"\xef\xbb\xbf<a/>", "<a/>"},
+        {std::string("a\0b", 3), "a"},
+        {"Gr\xc3\xbc\xc3\x9f", juce::String(juce::CharPointer_UTF8("Gr\xc3\xbc\xc3\x9f"))},
+        {"ab\xf0", "ab" + replacement},
+        {std::string("a\xe2\0\x80\x80", 5), "a" + replacement},
+        {"\x80x", replacement + "x"},
+        {"\xc0\xaf", replacement + replacement},
+        {"\xed\xa0\x80", replacement + replacement + replacement},
+        {"\xf4\x90\x80\x80<", replacement + replacement + replacement + replacement + "<"},
+        {"\xff\xff\xfe", replacement + replacement + replacement},
+        {std::string("\xff\xfe"
+                     "a\0b\0",
+                     6),
+         "ab"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const std::vector<char> exact(c.bytes.begin(), c.bytes.end());
+        const juce::String text = textFromBytes(exact.data(), exact.size());
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(
+            text.toRawUTF8(), static_cast<int>(text.getNumBytesAsUTF8())));
+    }
+    EXPECT_EQ(textFromBytes(nullptr, 4), "");
 }
 
 TEST(XmlTextTest, NumbersUseAPointUnderACommaLocale)

@@ -2,8 +2,6 @@
 
 #include "base/xml/xml_text.h"
 
-#include <limits>
-
 namespace velmora
 {
 
@@ -26,10 +24,7 @@ std::unique_ptr<juce::Drawable> SvgResourceHolder::createCopy(const juce::String
 
 std::unique_ptr<juce::DrawableComposite> SvgResourceHolder::create(const ResourceData& data)
 {
-    if (data.size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return nullptr;
-    const auto document =
-        parseXml(juce::String::createStringFromData(data.data, static_cast<int>(data.size)));
+    const auto document = parseXml(textFromBytes(data.data, data.size));
     if (document == nullptr || !document->hasTagNameIgnoringNamespace("svg"))
         return nullptr;
     std::unique_ptr<juce::Drawable> drawable = juce::Drawable::createFromSVG(*document);
