@@ -17,7 +17,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace velmora
 {
@@ -321,6 +323,58 @@ TEST_F(ReaderMutationTest, DamagedPartsetsChangeOnlyTheirParametersOrNothing)
         }
         ASSERT_TRUE(playsFinite());
     }
+}
+
+/// The inputs that once showed faults, kept as the fuzzers read them: "host_state/*" is a state
+/// block, "library_file/*" a kind byte (0 an XML program, 1 an XML bank, 2 an FXP, 3 an FXB)
+/// and then the file.
+juce::Array<juce::File> foundInputs(const char* reader)
+{
+    return juce::File(VELMORA_READER_CORPUS)
+        .getChildFile(reader)
+        .findChildFiles(juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
+}
+
+TEST_F(ReaderMutationTest, InputsThatOnceShowedFaultsLeaveAPlayingProcessor)
+{
+    int replayed = 0;
+    for (const auto& input : foundInputs("host_state"))
+    {
+        SCOPED_TRACE(input.getFileName());
+        juce::MemoryBlock block;
+        ASSERT_TRUE(input.loadFileAsData(block));
+        touch(0.5f);
+        EXPECT_NO_THROW(
+            core->setStateInformation(block.getData(), static_cast<int>(block.getSize())));
+        ASSERT_TRUE(playsFinite());
+        ++replayed;
+    }
+    const std::pair<const char*, juce::StringArray> kinds[] = {
+        {"m.xml", {"[User]/m.xml"}},
+        {"bank.xml", {"[UsBk]/bank.xml/1", "[UsBk]/bank.xml/2"}},
+        {"m.fxp", {"[UsFp]/m.fxp"}},
+        {"b.fxb", {"[UsFb]/b.fxb/0", "[UsFb]/b.fxb/1", "[UsFb]/b.fxb/2"}},
+    };
+    for (const auto& input : foundInputs("library_file"))
+    {
+        SCOPED_TRACE(input.getFileName());
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(input.loadFileAsData(bytes));
+        ASSERT_GT(bytes.getSize(), 0u);
+        const auto& [file, ids] = kinds[static_cast<unsigned char>(bytes[0]) % std::size(kinds)];
+        test::writeBytes(presets().getChildFile(file),
+                         juce::MemoryBlock(bytes.begin() + 1, bytes.getSize() - 1));
+        for (const auto& id : ids)
+        {
+            touch(0.5f);
+            EXPECT_NO_THROW(core->loadPreset(id, true));
+        }
+        ASSERT_TRUE(playsFinite());
+        EXPECT_NO_THROW(scanLibrary());
+        presets().getChildFile(file).deleteFile();
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0);
 }
 
 } // namespace
