@@ -46,12 +46,107 @@ bool numbersBounded(const juce::String& text)
     return true;
 }
 
+/// Reads one number of path data at `at`, past separators; false when none stands there.
+bool readPathNumber(const std::string& text, std::size_t& at)
+{
+    while (at < text.size() &&
+           (std::isspace(static_cast<unsigned char>(text[at])) != 0 || text[at] == ','))
+        ++at;
+    std::size_t end = at;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+'))
+        ++end;
+    const std::size_t digitsFrom = end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0)
+        ++end;
+    if (end < text.size() && text[end] == '.')
+        ++end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0)
+        ++end;
+    if (end == digitsFrom || (end == digitsFrom + 1 && text[digitsFrom] == '.'))
+        return false;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E'))
+    {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+'))
+            ++exponent;
+        const std::size_t exponentDigits = exponent;
+        while (exponent < text.size() &&
+               std::isdigit(static_cast<unsigned char>(text[exponent])) != 0)
+            ++exponent;
+        if (exponent == exponentDigits)
+            return false;
+        end = exponent;
+    }
+    at = end;
+    return true;
+}
+
+/// Whether the text is path data as the SVG grammar has it: a move first, then commands each
+/// followed by whole groups of its numbers (two for M, L and T, one for H and V, six for C,
+/// four for S and Q, seven for A, none for Z). JUCE's path reader steps past the end of the text
+/// on some data outside the grammar, such as an "H" or "V" without its number at the end.
+bool isPathData(const juce::String& data)
+{
+    const std::string text = data.toStdString();
+    std::size_t at = 0;
+    bool first = true;
+    for (;;)
+    {
+        while (at < text.size() &&
+               (std::isspace(static_cast<unsigned char>(text[at])) != 0 || text[at] == ','))
+            ++at;
+        if (at == text.size())
+            return !first;
+        const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
+        if (first && command != 'M')
+            return false;
+        first = false;
+        ++at;
+        std::size_t group = 0;
+        switch (command)
+        {
+        case 'Z':
+            group = 0;
+            break;
+        case 'H':
+        case 'V':
+            group = 1;
+            break;
+        case 'M':
+        case 'L':
+        case 'T':
+            group = 2;
+            break;
+        case 'S':
+        case 'Q':
+            group = 4;
+            break;
+        case 'C':
+            group = 6;
+            break;
+        case 'A':
+            group = 7;
+            break;
+        default:
+            return false;
+        }
+        if (group == 0)
+            continue;
+        std::size_t numbers = 0;
+        for (std::size_t next = at; readPathNumber(text, next); at = next)
+            ++numbers;
+        if (numbers == 0 || numbers % group != 0)
+            return false;
+    }
+}
+
 /// Whether JUCE may turn the document into drawables: JUCE keeps each drawable's bounds in
 /// integers, and overflows them for coordinates, scales or view boxes beyond what icons use;
-/// it copies a "use" element's target once per use, without end; and it hands "image" data to
-/// its picture readers, which crash on damaged pictures. So: nested documents, "use" and
-/// "image" elements, transforms other than translations and view boxes smaller than one unit
-/// are refused, and every number must lie within `kMaxSvgNumber`.
+/// it copies a "use" element's target once per use, without end; it hands "image" data to its
+/// picture readers, which crash on damaged pictures; and its path reader needs well-formed path
+/// data. So: nested documents, "use" and "image" elements, transforms other than translations,
+/// view boxes smaller than one unit and path data outside the grammar are refused, and every
+/// number must lie within `kMaxSvgNumber`.
 bool isDrawableSafely(const juce::XmlElement& element, bool root)
 {
     if (element.isTextElement())
@@ -61,8 +156,8 @@ bool isDrawableSafely(const juce::XmlElement& element, bool root)
         return false;
     for (int i = 0; i < element.getNumAttributes(); ++i)
     {
-        const juce::String name = element.getAttributeName(i);
-        const juce::String value = element.getAttributeValue(i);
+        const juce::String& name = element.getAttributeName(i);
+        const juce::String& value = element.getAttributeValue(i);
         if (name.startsWith("xmlns") || name == "id" || name == "class")
             continue;
         if (name.containsIgnoreCase("transform") &&
@@ -77,7 +172,7 @@ bool isDrawableSafely(const juce::XmlElement& element, bool root)
                 (numbers[2].getDoubleValue() < 1.0 || numbers[3].getDoubleValue() < 1.0))
                 return false;
         }
-        if (!numbersBounded(value))
+        if (!numbersBounded(value) || (name == "d" && !isPathData(value)))
             return false;
     }
     for (const auto* child : element.getChildIterator())

@@ -35,7 +35,8 @@ protected:
     /// JUCE draws safely. The text is read through the project's safe XML reader; nested
     /// documents, "use" and "image" elements (pictures would reach JUCE's image readers, which
     /// crash on a damaged PNG), transforms other than translations, view boxes smaller than
-    /// one unit and numbers beyond `kMaxSvgNumber` are refused: JUCE's drawables keep their
+    /// one unit, path data outside the SVG grammar and numbers beyond `kMaxSvgNumber` are
+    /// refused: JUCE's drawables keep their
     /// bounds in integers and overflow them.
     std::unique_ptr<juce::DrawableComposite> create(const ResourceData& data) override;
 };

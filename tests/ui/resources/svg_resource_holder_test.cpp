@@ -119,6 +119,11 @@ TEST(SvgHolder, RefusesWhatJuceCannotDrawSafelyAndKeepsTheProductsKindOfIcon)
     const Case cases[] = {
         {open + R"svg(><path d="M3 7 V766666666666666666666666666 Z"/></svg>)svg", false},
         {open + R"svg(><path d="M3 7 H1001 Z"/></svg>)svg", false},
+        // JUCE's path reader steps past the end of these.
+        {open + R"svg(><path d="v"/></svg>)svg", false},
+        {open + R"svg(><path d="M1 1 H"/></svg>)svg", false},
+        {open + R"svg(><path d="M1 1 L2"/></svg>)svg", false},
+        {open + R"svg(><path d="M1 1 A1 1 0 0 1N10"/></svg>)svg", false},
         {open + R"svg(><path d="M3 7 H1e999 Z"/></svg>)svg", false},
         {open + R"svg( viewBox="0 0 0.001 0.001"><rect width="1" height="1"/></svg>)svg", false},
         {open + R"svg(><g transform="scale(1000)"><g transform="scale(1000)">)svg"
