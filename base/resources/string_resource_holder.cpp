@@ -1,5 +1,7 @@
 #include "base/resources/string_resource_holder.h"
 
+#include "base/xml/xml_text.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -36,8 +38,7 @@ std::unique_ptr<juce::String> StringResourceHolder::create(const ResourceData& d
 {
     if (data.size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return nullptr; // beyond what a juce::String can take
-    return std::make_unique<juce::String>(juce::String::fromUTF8(
-        reinterpret_cast<const char*>(data.data), static_cast<int>(data.size)));
+    return std::make_unique<juce::String>(textFromBytes(data.data, data.size));
 }
 
 } // namespace velmora

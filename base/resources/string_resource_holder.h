@@ -7,8 +7,8 @@
 namespace velmora
 {
 
-/// Text resources, decoded as UTF-8 from exactly the resource's bytes (the factory bank
-/// "plugin/default.xml"). A text beyond 2 GiB, more than a juce::String holds, is kept as
+/// Text resources, decoded from exactly the resource's bytes by `textFromBytes` (the factory
+/// bank "plugin/default.xml"). A text beyond 2 GiB, more than a juce::String holds, is kept as
 /// null.
 class StringResourceHolder : public ResourceHolder<juce::String>, public juce::DeletedAtShutdown
 {

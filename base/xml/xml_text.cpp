@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace velmora
 {
@@ -70,7 +73,133 @@ bool isRefused(const juce::String& text)
     return false;
 }
 
+/// The length of the well-formed UTF-8 sequence at `p`, of at most `left` bytes; 0 when none
+/// begins there.
+std::size_t sequenceLength(const unsigned char* p, std::size_t left)
+{
+    const unsigned lead = p[0];
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t smallest = 0;
+    if ((lead & 0xe0u) == 0xc0u)
+        length = 2, code = lead & 0x1fu, smallest = 0x80;
+    else if ((lead & 0xf0u) == 0xe0u)
+        length = 3, code = lead & 0x0fu, smallest = 0x800;
+    else if ((lead & 0xf8u) == 0xf0u)
+        length = 4, code = lead & 0x07u, smallest = 0x10000;
+    else
+        return 0;
+    if (length > left)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        if ((p[i] & 0xc0u) != 0x80u)
+            return 0;
+        code = (code << 6) | (p[i] & 0x3fu);
+    }
+    if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+    return length;
+}
+
+const juce::XmlElement::TextFormat& oneLine()
+{
+    static const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    return format;
+}
+
+/// Whether some element has an element child after a text child. JUCE's one-line writer
+/// writes such a child as if it were indented, with a null line break, and so reads through a
+/// null pointer as soon as that child has children or long attributes.
+bool hasElementAfterText(const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            afterText = true;
+        else if (afterText || hasElementAfterText(*child))
+            return true;
+    }
+    return false;
+}
+
+/// The one-line text of any element, built from what JUCE writes safely: each start tag as
+/// an element without children, and each text as the only child of an element. The same text
+/// as JUCE's writer gives wherever that writer works.
+void appendOneLine(const juce::XmlElement& element, juce::String& out)
+{
+    if (element.isTextElement())
+    {
+        juce::XmlElement holder("x");
+        holder.addTextElement(element.getText());
+        const auto text = holder.toString(oneLine()); // <x>...</x>
+        out << text.substring(3, text.length() - 4);
+        return;
+    }
+    juce::XmlElement shell(element); // keeps the attributes exactly, repeated names too
+    shell.deleteAllChildElements();
+    const auto tag = shell.toString(oneLine()); // <name .../>
+    if (element.getNumChildElements() == 0)
+    {
+        out << tag;
+        return;
+    }
+    out << tag.dropLastCharacters(2) << ">";
+    for (const auto* child : element.getChildIterator())
+        appendOneLine(*child, out);
+    out << "</" << element.getTagName() << ">";
+}
+
 } // namespace
+
+juce::String textFromBytes(const void* data, std::size_t size)
+{
+    if (data == nullptr || size == 0)
+        return {};
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(bytes) ||
+                      juce::CharPointer_UTF16::isByteOrderMarkLittleEndian(bytes)))
+    {
+        // JUCE decodes UTF-16 code unit by code unit into well-formed text.
+        if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            return {};
+        return juce::String::createStringFromData(data, static_cast<int>(size));
+    }
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(bytes))
+        bytes += 3, size -= 3;
+
+    std::size_t end = 0;
+    bool wellFormed = true;
+    while (end < size && bytes[end] != 0)
+    {
+        const std::size_t length = sequenceLength(bytes + end, size - end);
+        wellFormed = wellFormed && length > 0;
+        end += length > 0 ? length : 1;
+    }
+    if (end > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return {};
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    if (wellFormed)
+        return juce::String::fromUTF8(text, static_cast<int>(end));
+
+    std::string repaired;
+    repaired.reserve(end + 16);
+    for (std::size_t at = 0; at < end;)
+    {
+        const std::size_t length = sequenceLength(bytes + at, end - at);
+        if (length > 0)
+            repaired.append(text + at, length);
+        else
+            repaired.append("\xef\xbf\xbd"); // U+FFFD
+        at += length > 0 ? length : 1;
+    }
+    if (repaired.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return {};
+    return juce::String::fromUTF8(repaired.data(), static_cast<int>(repaired.size()));
+}
 
 std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text)
 {
@@ -82,7 +211,11 @@ std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text)
 
 juce::String toDocumentText(const juce::XmlElement& document)
 {
-    return document.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    if (!hasElementAfterText(document))
+        return document.toString(oneLine());
+    juce::String text;
+    appendOneLine(document, text);
+    return text;
 }
 
 juce::String numberText(double value)

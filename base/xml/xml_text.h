@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,14 @@ namespace velmora
 /// unreadable. Null for those and for text that is not XML.
 inline constexpr int kMaxXmlDepth = 64;
 std::unique_ptr<juce::XmlElement> parseXml(const juce::String& text);
+
+/// Text from bytes that come from outside (files, host states, packages), read as UTF-8: a
+/// leading byte order mark is skipped (a UTF-16 one decodes the rest as UTF-16), the text ends
+/// at the first zero byte, and each byte that does not begin a well-formed sequence (cut short,
+/// overlong, a surrogate or beyond U+10FFFF) becomes U+FFFD. JUCE's strings must hold
+/// well-formed UTF-8: their character pointers step over the terminating zero after a damaged
+/// sequence.
+juce::String textFromBytes(const void* data, std::size_t size);
 
 /// A document as the system writes it everywhere: one line, no XML declaration, no document
 /// type.

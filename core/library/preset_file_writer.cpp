@@ -60,7 +60,7 @@ juce::String PresetFileWriter::readXmlText(const juce::String& path) const
     juce::MemoryBlock data;
     if (!loadWhole(filesystem::fileForPath(path), data))
         return {};
-    return juce::String::createStringFromData(data.getData(), static_cast<int>(data.getSize()));
+    return textFromBytes(data.getData(), data.getSize());
 }
 
 juce::String PresetFileWriter::readFxpText(const juce::String& path) const

@@ -42,9 +42,7 @@ std::unique_ptr<juce::XmlElement> readXmlFromBinary(const void* data, int size)
         n |= static_cast<std::uint32_t>(bytes[4 + i]) << (8 * i);
     if (n > static_cast<std::uint32_t>(size) - headerSize)
         return nullptr;
-    const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(bytes + headerSize),
-                                             static_cast<int>(n));
-    return parseXml(text);
+    return parseXml(textFromBytes(bytes + headerSize, n));
 }
 
 } // namespace velmora

@@ -32,7 +32,10 @@ std::optional<juce::StringPairArray> readValues(const juce::File& file)
         return values;
     if (!file.existsAsFile())
         return std::nullopt;
-    const auto document = parseXml(file.loadFileAsString());
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData(bytes))
+        return std::nullopt;
+    const auto document = parseXml(textFromBytes(bytes.getData(), bytes.getSize()));
     if (document == nullptr || !document->hasTagName(fileTag))
         return std::nullopt;
     for (const auto* entry : document->getChildWithTagNameIterator(valueTag))

@@ -11,6 +11,7 @@
 #include "editor/partsets/partset_list.h"
 #include "editor/partsets/partset_popups.h"
 #include "editor/ui_editor.h"
+#include "tests/support/disk_faults.h"
 #include "tests/support/temporary_home.h"
 #include "tests/ui/message_loop.h"
 
@@ -384,6 +385,77 @@ TEST_F(PartsetPopupsTest, APartsetThatCannotBeWrittenThrowsTheUsersTextAndKeepsT
                                    "write to the specified file.");
     }
     EXPECT_EQ(blocked.loadFileAsString(), "in the way");
+}
+
+/// Keeps what is written to JUCE's log while it lives.
+class RecordingLogger final : public juce::Logger
+{
+public:
+    RecordingLogger() { juce::Logger::setCurrentLogger(this); }
+    ~RecordingLogger() override { juce::Logger::setCurrentLogger(nullptr); }
+    RecordingLogger(const RecordingLogger&) = delete;
+    RecordingLogger& operator=(const RecordingLogger&) = delete;
+
+    juce::StringArray lines;
+
+private:
+    void logMessage(const juce::String& message) override { lines.add(message); }
+};
+
+TEST_F(PartsetPopupsTest, APartsetSavedOntoAFullDiskOrALockedFolderShowsTheErrorAndKeepsTheOldFile)
+{
+    const juce::String folder = PartsetPopups::partsetFolder(core, tone);
+    auto dialog = GenericNameDialog::create("Mine", nullptr);
+    const auto callback = std::make_shared<PartsetNameDialogClosedCallback>(
+        dialog.get(), folder, tone, core.getPresetManagerModel());
+    core.setParameterNotifyingHost(kHighpass, 0.42f);
+    callback->dialogClosed(true);
+    const juce::File saved = userFolder().getChildFile("Mine.xml");
+    juce::MemoryBlock old;
+    ASSERT_TRUE(saved.loadFileAsData(old));
+    ASSERT_GT(old.getSize(), 32u);
+    core.setParameterNotifyingHost(kHighpass, 0.1f);
+    ASSERT_TRUE(core.getModifiedFlag()->isSet());
+
+    // Confirmed through the modal machinery, which shows the error as a warning alert (logged
+    // without a display); the old file stays whole and alone.
+    const auto confirmAndExpectRefused = [&]
+    {
+        RecordingLogger log;
+        auto window = createModalDialogWindow(
+            "Save Partial Preset", std::make_unique<juce::Component>(), callback,
+            juce::Colour(kDialogBackground), true, kCloseButtonOnly, 1.0);
+        onModalDialogDismissed(1, window.get());
+        if (juce::Desktop::getInstance().isHeadless())
+            EXPECT_EQ(log.lines, juce::StringArray("Velmora alert (no display): Partial preset "
+                                                   "could not be saved because Velmora cannot "
+                                                   "write to the specified file."));
+        else
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        test::pumpPending();
+    };
+    const auto expectKept = [&]
+    {
+        juce::MemoryBlock now;
+        ASSERT_TRUE(saved.loadFileAsData(now));
+        EXPECT_EQ(now, old);
+        EXPECT_EQ(userFolder().findChildFiles(juce::File::findFiles, false).size(), 1);
+        EXPECT_TRUE(core.getModifiedFlag()->isSet());
+    };
+
+    {
+        const test::ScopedFileSizeLimit full(32);
+        confirmAndExpectRefused();
+    }
+    expectKept();
+    {
+        const test::ScopedUnwritableFolder locked(userFolder());
+        if (!locked.holds())
+            GTEST_SKIP() << "neither the folder's mode nor the immutable flag stops this process "
+                            "from making files here";
+        confirmAndExpectRefused();
+    }
+    expectKept();
 }
 
 } // namespace

@@ -22,7 +22,8 @@ public:
     ~FontHolder() override;
 
     /// A font on the face at height `kHeight`. Throws std::runtime_error ("Could not find file
-    /// …") when the font file is missing; the next call tries again.
+    /// …") when the font file is missing, and "Could not read font " with the path when it
+    /// holds no face that FreeType opens; the next call tries again.
     juce::Font getLight();
     juce::Font getRegular();
     juce::Font getSemibold();

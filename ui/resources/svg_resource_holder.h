@@ -11,6 +11,10 @@ namespace velmora
 
 /// SVG documents from the resource packages, each parsed once into a drawable tree. Message
 /// thread (the drawables are components).
+/// The largest number, in magnitude, that an SVG resource may hold (coordinates, sizes, view
+/// boxes): the product's icons stay below 200.
+inline constexpr double kMaxSvgNumber = 1000.0;
+
 class SvgResourceHolder : public ResourceHolder<juce::DrawableComposite>,
                           public juce::DeletedAtShutdown
 {
@@ -27,9 +31,13 @@ public:
     JUCE_DECLARE_SINGLETON(SvgResourceHolder, false)
 
 protected:
-    /// The SVG document's drawable; null for data that is not an SVG document. The text is
-    /// read through the project's safe XML reader, and pictures are never handed to JUCE's
-    /// image readers (which crash on a damaged PNG).
+    /// The SVG document's drawable; null for data that is not an SVG document, or not one that
+    /// JUCE draws safely. The text is read through the project's safe XML reader; nested
+    /// documents, "use" and "image" elements (pictures would reach JUCE's image readers, which
+    /// crash on a damaged PNG), transforms other than translations, view boxes smaller than
+    /// one unit, path data outside the SVG grammar and numbers beyond `kMaxSvgNumber` are
+    /// refused: JUCE's drawables keep their
+    /// bounds in integers and overflow them.
     std::unique_ptr<juce::DrawableComposite> create(const ResourceData& data) override;
 };
 

@@ -1,7 +1,10 @@
+#include "base/resources/resource_manager.h"
 #include "tests/ui/resources/package_lookup.h"
 #include "ui/resources/font_holder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace velmora
 {
@@ -58,6 +61,44 @@ TEST(FontHolder, AMissingFontThrowsAndIsTriedAgain)
     EXPECT_THROW(fonts.getSemibold(), std::runtime_error);
     EXPECT_THROW(fonts.getRegular(), std::runtime_error);
     EXPECT_EQ(packages.calls, 3);
+}
+
+TEST(FontHolder, AFaceThatFreeTypeCannotOpenThrowsInsteadOfReachingJuce)
+{
+    // JUCE's typeface reads through a null face for such bytes; a damaged package brought
+    // the first of these.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::MemoryBlock package;
+    ASSERT_TRUE(
+        juce::File(VELMORA_PACKAGE_FOLDER).getChildFile("plugin.vrb").loadFileAsData(package));
+    ResourceManager manager;
+    manager.addPackage("plugin", package.getData(), package.getSize());
+    const ResourceData regular = manager.getResourceData("plugin/Font-Regular.ttf");
+    const std::string face(reinterpret_cast<const char*>(regular.data), regular.size);
+    std::string foreignMagic = face;
+    foreignMagic[0] = 'X';
+    // A face that opens but has no character map: its "cmap" table renamed.
+    std::string noMap = face;
+    const auto cmap = noMap.find("cmap");
+    ASSERT_LT(cmap, 512u);
+    noMap[cmap] = 'x';
+    for (const std::string& bytes :
+         {std::string("not a font"), foreignMagic, face.substr(0, 12), noMap})
+    {
+        PackageTree tree;
+        tree.file("Font-Regular.ttf", bytes);
+        PackageLookup packages(tree, "plugin");
+        FontHolder fonts(packages.lookup());
+        try
+        {
+            fonts.getRegular();
+            FAIL() << "a font from " << bytes.size() << " damaged bytes";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_STREQ(error.what(), "Could not read font plugin/Font-Regular.ttf");
+        }
+    }
 }
 
 } // namespace

@@ -104,5 +104,56 @@ TEST_F(SvgHolderTest, AMissingSvgThrowsAndIsLookedUpAgain)
     EXPECT_EQ(packages_->calls, 2);
 }
 
+TEST(SvgHolder, RefusesWhatJuceCannotDrawSafelyAndKeepsTheProductsKindOfIcon)
+{
+    // JUCE keeps drawable bounds in integers and overflows them; the first case is what a
+    // damaged icon from the fuzzer came down to.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const std::string open =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16")svg";
+    struct Case
+    {
+        std::string svg;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {open + R"svg(><path d="M3 7 V766666666666666666666666666 Z"/></svg>)svg", false},
+        {open + R"svg(><path d="M3 7 H1001 Z"/></svg>)svg", false},
+        // JUCE's path reader steps past the end of these.
+        {open + R"svg(><path d="v"/></svg>)svg", false},
+        {open + R"svg(><path d="M1 1 H"/></svg>)svg", false},
+        {open + R"svg(><path d="M1 1 L2"/></svg>)svg", false},
+        {open + R"svg(><path d="M1 1 A1 1 0 0 1N10"/></svg>)svg", false},
+        {open + R"svg(><path d="M3 7 H1e999 Z"/></svg>)svg", false},
+        {open + R"svg( viewBox="0 0 0.001 0.001"><rect width="1" height="1"/></svg>)svg", false},
+        {open + R"svg(><g transform="scale(1000)"><g transform="scale(1000)">)svg"
+                R"svg(<rect width="9" height="9"/></g></g></svg>)svg",
+         false},
+        {open +
+             R"svg(><g transform="matrix(900 0 0 900 0 0)"><rect width="9" height="9"/></g></svg>)svg",
+         false},
+        {open + R"svg(><rect id="r" width="9" height="9"/><use href="#r"/></svg>)svg", false},
+        {open +
+             R"svg(><image width="9" height="9" href="data:image/png;base64,iVBORw0KGgo="/></svg>)svg",
+         false},
+        {open + R"svg(><svg width="9" height="9"><rect width="9" height="9"/></svg></svg>)svg",
+         false},
+        {open +
+             R"svg( viewBox="0 0 16 16"><g id="icon123456" fill="#e1e2e3">)svg"
+             R"svg(<g transform="translate(13 0)"><rect x="0.5" y="-2" width="9" height="9"/>)svg"
+             R"svg(<path d="M.5 1e2 L 3,4 Z"/></g></g></svg>)svg",
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.svg);
+        PackageTree tree;
+        tree.file("icon.svg", c.svg);
+        PackageLookup packages(tree);
+        SvgResourceHolder holder(packages.lookup());
+        EXPECT_EQ(holder.get("framework/icon.svg") != nullptr, c.drawn);
+    }
+}
+
 } // namespace
 } // namespace velmora
