@@ -75,9 +75,11 @@ local function decode_juce_base64(text)
   return table.concat(bytes)
 end
 
--- Ardour keeps no value for an LV2 patch property and only learns one when the plug-in sends
--- it, so what the plug-in holds is read from the state it gives Ardour to save: the newest
--- state folder of the processor, whose state.ttl holds the program as JUCE's base64 text.
+-- Ardour keeps no value for an LV2 patch property and does not learn one from the plug-in, so
+-- what the plug-in holds is read from the state it gives Ardour to save: the newest state
+-- folder of the processor, whose state.ttl holds the program as JUCE's base64 text. Ardour asks
+-- the plug-in for its state at every save but keeps the former folder when the state is the
+-- same as the one it loaded.
 local function print_saved_state(session, processor)
   local folder = ARDOUR.LuaAPI.build_filename(session:path(), "plugins", processor:to_stateful():id():to_s())
   local newest
