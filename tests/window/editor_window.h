@@ -111,6 +111,10 @@ protected:
 
     static void moveTo(juce::Point<int> at)
     {
+        // A synchronous move to where the pointer already is waits for a motion that never
+        // comes, until the tool gives up.
+        if (juce::Desktop::getMousePosition() == at)
+            return;
         xdo({"mousemove", "--sync", juce::String(at.x), juce::String(at.y)});
     }
 
