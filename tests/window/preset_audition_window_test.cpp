@@ -124,6 +124,9 @@ TEST_F(PresetAudition, EscapeInTheModalManagerBringsTheEditedProgramBack)
     EXPECT_EQ(window->getName(), "Load Preset (" + before.name + ")");
     auditionFactoryPresets(*m, 2);
     screenshot("manager-modal-load");
+    // The key goes to the window that has the keyboard.
+    ASSERT_TRUE(test::loopUntil(
+        [&] { return window->getPeer() != nullptr && window->getPeer()->isFocused(); }));
     key("Escape");
     ASSERT_TRUE(waitForManagerClosed());
     expectProgramAsBefore(before, undone);

@@ -157,9 +157,10 @@ TEST_F(PresetLibrary, FolderCategoryFavouriteAndDefaultMadeByHand)
 
     // A new instance starts with the default; the favourite it adds by hand is kept when this
     // instance's manager opens and closes again.
-    auto other = openInstance({40, 560});
+    auto other = openInstance({660, 400});
     EXPECT_EQ(other.core->getPresetManagerModel()->getPresetAttributes().getPresetId(), kSavedId);
     EXPECT_EQ(other.core->getPresetManagerModel()->getPresetAttributes().getName(), "Soft Bed");
+    ASSERT_TRUE(bringToFront(*other.editor));
     clickOn(*other.editor->getHeader().programName);
     auto* otherManager = other.editor->getPresetManager();
     ASSERT_TRUE(test::loopUntil(
@@ -173,6 +174,8 @@ TEST_F(PresetLibrary, FolderCategoryFavouriteAndDefaultMadeByHand)
     ASSERT_TRUE(test::loopUntil([&] { return other.editor->getPresetManager() == nullptr; }));
     ASSERT_TRUE(waitForFavouriteOnDisk(factory.id));
 
+    // The two editors may overlap: this one comes to the front for its clicks.
+    ASSERT_TRUE(bringToFront(*editor));
     clickOn(*editor->getHeader().programName);
     m = waitForManager();
     ASSERT_NE(m, nullptr);

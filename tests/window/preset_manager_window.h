@@ -125,6 +125,14 @@ protected:
         click(centreOf(component), withKey);
     }
 
+    /// Raises a top-level window above the others and waits until it has the keyboard.
+    static bool bringToFront(juce::Component& window)
+    {
+        window.toFront(true);
+        return loopUntil([&]
+                         { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
+    }
+
     static void rightClick(juce::Point<int> at)
     {
         moveTo(at);
