@@ -49,7 +49,7 @@ protected:
         for (int i = 0; i < count; ++i)
         {
             const auto preset =
-                m.getFoundPresetsList().getResults()[static_cast<size_t>(2 * i + 5)];
+                m.getFoundPresetsList().getResults()[2 * static_cast<std::size_t>(i) + 5];
             ASSERT_TRUE(clickRow(m, preset.name)) << preset.name;
             ASSERT_TRUE(test::loopUntil(
                 [&] { return model().getPresetAttributes().getPresetId() == preset.id; }))
