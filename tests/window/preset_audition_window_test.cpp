@@ -124,32 +124,36 @@ TEST_F(PresetAudition, EscapeInTheModalManagerBringsTheEditedProgramBack)
     EXPECT_EQ(window->getName(), "Load Preset (" + before.name + ")");
     auditionFactoryPresets(*m, 2);
     screenshot("manager-modal-load");
-    // The key goes to the window that has the keyboard.
-    ASSERT_TRUE(test::loopUntil(
-        [&] { return window->getPeer() != nullptr && window->getPeer()->isFocused(); }));
+    ASSERT_TRUE(bringToFront(*window)); // the key goes to the active window
     key("Escape");
     ASSERT_TRUE(waitForManagerClosed());
     expectProgramAsBefore(before, undone);
 }
 
-TEST_F(PresetAudition, OkKeepsTheLastAuditionedPreset)
+TEST_F(PresetAudition, OkOrReturnKeepsTheLastAuditionedPreset)
 {
     openEditor();
     editAPreset();
-    clickOn(*editor->getHeader().programName);
-    auto* m = waitForManager();
-    ASSERT_NE(m, nullptr);
-    auditionFactoryPresets(*m, 2);
-    const auto kept = m->getSelectedPresetId();
-    clickOn(m->getOkButton());
-    ASSERT_TRUE(waitForManagerClosed());
+    for (const bool returnKey : {false, true})
+    {
+        clickOn(*editor->getHeader().programName);
+        auto* m = waitForManager();
+        ASSERT_NE(m, nullptr);
+        auditionFactoryPresets(*m, 2);
+        const auto kept = m->getSelectedPresetId();
+        if (returnKey)
+            key("Return"); // in the result list, which has the keyboard since the click
+        else
+            clickOn(m->getOkButton());
+        ASSERT_TRUE(waitForManagerClosed()) << returnKey;
 
-    const auto now = programState();
-    EXPECT_EQ(now.presetId, kept);
-    EXPECT_EQ(now.values, lastAuditioned.values);
-    EXPECT_EQ(now.name, lastAuditioned.name);
-    EXPECT_FALSE(now.modified);
-    EXPECT_TRUE(now.compareSnapshot.isEmpty());
+        const auto now = programState();
+        EXPECT_EQ(now.presetId, kept) << returnKey;
+        EXPECT_EQ(now.values, lastAuditioned.values) << returnKey;
+        EXPECT_EQ(now.name, lastAuditioned.name) << returnKey;
+        EXPECT_FALSE(now.modified) << returnKey;
+        EXPECT_TRUE(now.compareSnapshot.isEmpty()) << returnKey;
+    }
 }
 
 } // namespace

@@ -95,7 +95,12 @@ protected:
         PresetManagerComponent* found = nullptr;
         loopUntil([&] { return (found = manager()) != nullptr && found->isShowing(); });
         EXPECT_NE(found, nullptr) << "no preset manager opened";
-        return found != nullptr && found->isShowing() ? found : nullptr;
+        if (found == nullptr || !found->isShowing())
+            return nullptr;
+        // A dialog window of its own is placed by the window manager before it is clicked.
+        if (auto* top = found->getTopLevelComponent(); top != editor.get())
+            bringToFront(*top);
+        return found;
     }
 
     bool waitForManagerClosed()
@@ -125,12 +130,18 @@ protected:
         click(centreOf(component), withKey);
     }
 
-    /// Raises a top-level window above the others and waits until it has the keyboard.
+    /// Activates a top-level window through the window manager, which raises it and gives it
+    /// the keyboard, and waits until it is the active one. (The tool asks the window manager;
+    /// asking the server from here whether a window has the focus races with windows going.)
     static bool bringToFront(juce::Component& window)
     {
-        window.toFront(true);
-        return loopUntil([&]
-                         { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return false;
+        const auto id = static_cast<juce::uint64>(
+            reinterpret_cast<juce::pointer_sized_uint>(peer->getNativeHandle()));
+        xdo({"windowactivate", "--sync", juce::String(id)});
+        return true;
     }
 
     static void rightClick(juce::Point<int> at)
@@ -327,8 +338,8 @@ protected:
         return alert;
     }
 
-    /// Clicks the button `text` of the alert on top; returns the alert's message, empty when
-    /// no alert came.
+    /// Answers the alert on top with its button `text` ("Yes" and "OK" are Return, "No" is
+    /// Escape); returns the alert's message, empty when no alert came.
     static juce::String answerAlert(const juce::String& text)
     {
         auto* alert = waitForAlert();
@@ -340,6 +351,8 @@ protected:
         // The alert describes itself as its title, ". " and its message.
         const juce::String message =
             alert->getDescription().fromFirstOccurrenceOf(alert->getName() + ". ", false, false);
+        // The keys go to the active window.
+        bringToFront(*alert);
         juce::Component::SafePointer<juce::Component> open(alert);
         juce::TextButton* found = nullptr;
         for (auto* child : alert->getChildren())
@@ -347,8 +360,10 @@ protected:
                 button != nullptr && button->getButtonText() == text)
                 found = button;
         EXPECT_NE(found, nullptr) << "no button " << text << " on \"" << message << "\"";
+        // Answered with the button's key: a window just placed may still be moving when a
+        // click computed from its bounds arrives.
         if (found != nullptr)
-            clickOn(*found);
+            key(text == "No" ? "Escape" : "Return");
         EXPECT_TRUE(loopUntil([&] { return open == nullptr || !open->isCurrentlyModal(); }));
         return message;
     }
@@ -368,6 +383,7 @@ protected:
             ADD_FAILURE() << "no name dialog for " << name;
             return false;
         }
+        bringToFront(*dialog->getTopLevelComponent());
         clickOn(dialog->getTextEditor());
         key("ctrl+a");
         type(name);
