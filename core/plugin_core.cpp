@@ -9,7 +9,9 @@
 #include "core/parameters/host_parameter.h"
 #include "core/settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora
 {
@@ -45,6 +47,25 @@ public:
         juce::Logger::writeToLog("Velmora: " + message);
     }
 };
+
+/// Whether two program documents hold the same sound: their children (parameters and
+/// extensions) compared, leaving out the attributes and the MIDI program change list.
+bool sameSound(const juce::XmlElement& a, const juce::XmlElement& b)
+{
+    const auto sounds = [](const juce::XmlElement& document)
+    {
+        std::vector<const juce::XmlElement*> children;
+        for (const auto* child : document.getChildIterator())
+            if (!child->hasTagName("MIDIProgramChangeList"))
+                children.push_back(child);
+        return children;
+    };
+    const auto first = sounds(a);
+    const auto second = sounds(b);
+    return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                      [](const juce::XmlElement* x, const juce::XmlElement* y)
+                      { return x->isEquivalentTo(y, false); });
+}
 
 } // namespace
 
@@ -447,7 +468,13 @@ void PluginCore::savePreset(const juce::String& id, const juce::String& xmlText,
     attributes.setTags(tags);
     attributes.setNotes(notes);
     undoHistory_.clear();
-    modifiedFlag_.clear();
+    // The document holds the program as it was when the save began; values moved since then
+    // (by the host, say) are not in the file and keep the program modified.
+    const auto current = presetModel_->writeProgramXml(false);
+    if (current != nullptr && sameSound(*root, *current))
+        modifiedFlag_.clear();
+    else
+        modifiedFlag_.set();
 }
 
 void PluginCore::notifyLoaderThread()

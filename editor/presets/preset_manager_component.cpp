@@ -790,17 +790,38 @@ void PresetManagerComponent::libraryItemSelected(const juce::String& /*id*/)
 
 void PresetManagerComponent::foundPresetDoubleClicked(const FoundPreset& preset)
 {
-    if (s_.mode == PresetManagerMode::editMidiPrograms)
+    switch (s_.mode)
+    {
+    case PresetManagerMode::editMidiPrograms:
         assignPresetToSelectedProgram(preset.name, preset.id);
+        break;
+    case PresetManagerMode::save:
+        // Saving over the double-clicked preset: its name, then the question to replace it.
+        setPropertyText(nameRow, preset.name);
+        saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
+        break;
+    case PresetManagerMode::load:
+        // The first click of the two auditioned it already.
+        close(true);
+        break;
+    }
 }
 
 void PresetManagerComponent::foundPresetsReturnKeyPressed()
 {
-    if (s_.mode != PresetManagerMode::editMidiPrograms)
-        return;
-    const auto selected = getFoundPresetsList().getSelectedPresets();
-    if (!selected.empty())
-        assignPresetToSelectedProgram(selected.front().first, selected.front().second);
+    switch (s_.mode)
+    {
+    case PresetManagerMode::editMidiPrograms:
+        if (const auto selected = getFoundPresetsList().getSelectedPresets(); !selected.empty())
+            assignPresetToSelectedProgram(selected.front().first, selected.front().second);
+        break;
+    case PresetManagerMode::save:
+        saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
+        break;
+    case PresetManagerMode::load:
+        close(true);
+        break;
+    }
 }
 
 } // namespace velmora

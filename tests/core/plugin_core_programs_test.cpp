@@ -137,6 +137,11 @@ TEST_F(PluginCoreProgramsTest, APresetSavedInTheLibraryLoadsAgainAndADottedNameK
     EXPECT_FALSE(presets.getChildFile("A.xml").exists());
     EXPECT_FALSE(core->getModifiedFlag()->isSet());
 
+    // A document of an earlier moment: the value moved since keeps the program modified.
+    set(kDetune, 0.3f);
+    core->savePreset("[User]/Earlier.xml", text, "Earlier", "Me", "", "");
+    EXPECT_TRUE(core->getModifiedFlag()->isSet());
+
     set(kDetune, 0.1f);
     EXPECT_TRUE(core->loadPreset("[User]/Mine.xml", true));
     EXPECT_NEAR(value(kDetune), 0.7f, 1e-6f);

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -46,6 +48,21 @@ public:
     int changes = 0;
 };
 
+/// Stands in for the host's X error handler. JUCE installs one that ignores errors only in a
+/// standalone application; hosts have their own. Without any, Xlib ends the process on the
+/// first error, such as JUCE asking about a window that went away a moment before.
+inline void ignoreXErrors()
+{
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+    // Already loaded by JUCE; the handle stays open for the process's life.
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+    if (x11 == nullptr)
+        return;
+    if (auto* set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler")))
+        set([](void*, void*) { return 0; });
+}
+
 class EditorWindow : public ::testing::Test
 {
 protected:
@@ -53,6 +70,7 @@ protected:
     {
         if (juce::Desktop::getInstance().isHeadless())
             GTEST_SKIP() << "no display: run under scripts/with-display";
+        ignoreXErrors();
         core = std::make_unique<PluginCore>(
             nullptr, [](PluginCore& c) -> juce::AudioProcessorEditor* { return new UIEditor(&c); });
         core->setPlayConfigDetails(2, 2, 48000.0, 512);
@@ -110,9 +128,37 @@ protected:
         return component.localPointToGlobal(local);
     }
 
+    /// Where the pointer is now, as the server knows it (JUCE's own idea is the last event's).
+    static juce::Point<int> pointer()
+    {
+        juce::ChildProcess process;
+        if (!process.start(juce::StringArray{"env", "-u", "LD_PRELOAD", "xdotool",
+                                             "getmouselocation", "--shell"},
+                           juce::ChildProcess::wantStdOut))
+            return {-1, -1};
+        juce::StringArray lines;
+        lines.addLines(process.readAllProcessOutput());
+        juce::Point<int> at{-1, -1};
+        for (const auto& line : lines)
+        {
+            if (line.startsWith("X="))
+                at.x = line.substring(2).getIntValue();
+            else if (line.startsWith("Y="))
+                at.y = line.substring(2).getIntValue();
+        }
+        return at;
+    }
+
     static void moveTo(juce::Point<int> at)
     {
-        xdo({"mousemove", "--sync", juce::String(at.x), juce::String(at.y)});
+        // A synchronous move to where the pointer already is waits for a motion that never
+        // comes, until the tool gives up.
+        if (pointer() != at)
+            xdo({"mousemove", "--sync", juce::String(at.x), juce::String(at.y)});
+        // A press follows only once JUCE has taken the motion, so that what it sees under the
+        // pointer is the press's target (not over a JUCE window, it never will: half a second).
+        for (int i = 0; i < 100 && juce::Desktop::getMousePosition() != at; ++i)
+            loopFor(5);
     }
 
     /// A press at `from`, a move in `steps` steps by `delta`, and a release.

@@ -12,6 +12,8 @@ namespace
 {
 
 constexpr const char* kSearchIcon = "framework/search.svg";
+constexpr juce::uint32 kFieldColour = 0xfffafafa;
+constexpr juce::uint32 kFieldTextColour = 0xff404040;
 
 /// The button's look in `colour`; the look stays undrawn when the package lacks the icon.
 void setIcon(SVGControlButton& button, int index, juce::uint32 colour)
@@ -62,6 +64,10 @@ SearchComponent::SearchComponent()
       button_(std::make_unique<SVGControlButton>())
 {
     editor_->setFont(sharedFontOrDefault(&FontHolder::getRegular));
+    // A light field in every window, so that the dark magnifier stays legible also where a
+    // dialog window's own look would draw the field dark.
+    editor_->setColour(juce::TextEditor::backgroundColourId, juce::Colour(kFieldColour));
+    editor_->setColour(juce::TextEditor::textColourId, juce::Colour(kFieldTextColour));
     editor_->addListener(this);
     addAndMakeVisible(*editor_);
 
