@@ -663,7 +663,7 @@ void EditorBase::discardPopups()
 
 void EditorBase::openPartsetBrowser(int partsetId)
 {
-    partsetPopups_->openBrowser(partsetId, productPanel_);
+    partsetPopups_->openBrowser(partsetId, productPanel_, body_.get());
 }
 
 bool EditorBase::isPartsetBrowserOpen() const
