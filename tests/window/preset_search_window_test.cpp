@@ -167,8 +167,10 @@ TEST_F(PresetSearchWindow, TheWindowStaysResponsiveAndANewSearchReplacesTheRunni
     typing.entries.clear();
     xdo({"key", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
     type("bright");
-    ASSERT_TRUE(test::loopUntil([&] { return field.getText() == "bright"; })) << field.getText();
-    ASSERT_FALSE(typing.entries.empty());
+    // The field tells its listeners of a change from its message queue.
+    ASSERT_TRUE(test::loopUntil(
+        [&] { return !typing.entries.empty() && typing.entries.back().text == "bright"; }))
+        << field.getText();
     EXPECT_TRUE(typing.entries.front().searching) << "the search ended before the keys came";
     EXPECT_LT(typing.entries.front().rows, static_cast<std::size_t>(presetsTagged(0)));
     EXPECT_EQ(list.getRequestText(), "warm");
