@@ -81,6 +81,10 @@ EditorBase::EditorBase(PluginCore* core) : juce::AudioProcessorEditor(core), pro
     }
 
     setLookAndFeel(VEXLookAndFeel::getInstance());
+    // Alerts, menus and dialog windows stand on the desktop, outside the editor: they draw
+    // with the default look-and-feel, which has to be the product's.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() != VEXLookAndFeel::getInstance())
+        juce::LookAndFeel::setDefaultLookAndFeel(VEXLookAndFeel::getInstance());
     setWantsKeyboardFocus(true);
 
     // The zoom range 0.5 .. 4.0 of the 600 by 300 editor.
@@ -659,7 +663,7 @@ void EditorBase::discardPopups()
 
 void EditorBase::openPartsetBrowser(int partsetId)
 {
-    partsetPopups_->openBrowser(partsetId, productPanel_);
+    partsetPopups_->openBrowser(partsetId, productPanel_, body_.get());
 }
 
 bool EditorBase::isPartsetBrowserOpen() const

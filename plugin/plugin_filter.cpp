@@ -1,12 +1,17 @@
 #include "plugin/plugin_filter.h"
 #include "editor/ui_editor.h"
 #include "plugin/window_alerts.h"
+#include "ui/look_and_feel/vex_look_and_feel.h"
 
 namespace velmora
 {
 
 std::unique_ptr<AlertSink> makeWindowAlerts()
 {
+    // The processor's own alerts draw in the product's look too, before any editor opens.
+    auto* look = VEXLookAndFeel::getInstance();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() != look)
+        juce::LookAndFeel::setDefaultLookAndFeel(look);
     return std::make_unique<WindowAlerts>();
 }
 

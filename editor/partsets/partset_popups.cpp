@@ -127,8 +127,10 @@ juce::String PartsetPopups::partsetFolder(PluginCore& processor, const PartsetIn
     return folder == juce::File() ? juce::String() : folder.getFullPathName();
 }
 
-bool PartsetPopups::openBrowser(int partsetId, juce::Component* panel)
+bool PartsetPopups::openBrowser(int partsetId, juce::Component* panel, juce::Component* host)
 {
+    if (host == nullptr || (host != panel && !host->isParentOf(panel)))
+        host = panel;
     if (processor_ == nullptr || panel == nullptr || browser_ != nullptr)
         return true;
     PartsetInfo record;
@@ -150,10 +152,17 @@ bool PartsetPopups::openBrowser(int partsetId, juce::Component* panel)
     browser_ = std::make_unique<PartsetBrowserComponent>(record, deleted, factory, partsetId,
                                                          &editor_, processor_,
                                                          processor_->getFileSystem(), &editor_);
-    browser_->setSize(PartsetBrowserComponent::kWidth, PartsetBrowserComponent::kHeight);
-    panel->addAndMakeVisible(*browser_);
-    // The record's two numbers are the browser's position, not its size.
-    browser_->setTopLeftPosition(record.getWidth(), record.getHeight());
+    // The record's two numbers are the browser's position on the panel, not its size. The
+    // browser keeps its size in the host's units and is moved up or left as far as it must to
+    // show whole.
+    const auto at =
+        host->getLocalPoint(panel, juce::Point<int>(record.getWidth(), record.getHeight()));
+    auto bounds =
+        juce::Rectangle<int>(PartsetBrowserComponent::kWidth, PartsetBrowserComponent::kHeight)
+            .withPosition(at);
+    bounds = bounds.constrainedWithin(host->getLocalBounds());
+    browser_->setBounds(bounds);
+    host->addAndMakeVisible(*browser_);
     return true;
 }
 

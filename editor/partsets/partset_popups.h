@@ -88,9 +88,12 @@ public:
     PartsetPopups(const PartsetPopups&) = delete;
     PartsetPopups& operator=(const PartsetPopups&) = delete;
 
-    /// Opens the browser of a partset kind on `panel`; nothing for an unknown id or without a
-    /// panel. Always true: the command counts as handled.
-    bool openBrowser(int partsetId, juce::Component* panel);
+    /// Opens the browser of a partset kind at the kind's position on `panel`; nothing for an
+    /// unknown id or without a panel. The browser is a child of `host`, an ancestor of the panel
+    /// (the panel itself when null), kept whole inside it: the panel may be smaller than the
+    /// browser, and a child shows only inside its parent. Always true: the command counts as
+    /// handled.
+    bool openBrowser(int partsetId, juce::Component* panel, juce::Component* host = nullptr);
     bool isBrowserOpen() const noexcept { return browser_ != nullptr; }
     /// Closes the open browser: commit keeps the program, cancel restores it.
     void closeBrowser(bool commit);

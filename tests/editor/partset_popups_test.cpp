@@ -107,8 +107,12 @@ TEST_F(PartsetPopupsTest, TheBrowserOpensOnThePanelAtTheRecordsPositionAndListsF
     ASSERT_TRUE(userFolder().getChildFile("notes.txt").replaceWithText("not a partset"));
     EXPECT_TRUE(editor->handleCommand(1024, kToneId));
     ASSERT_NE(browser(), nullptr);
-    EXPECT_EQ(browser()->getParentComponent(), editor->getUiBody()); // the product panel
-    EXPECT_EQ(browser()->getBounds(), juce::Rectangle<int>(40, 12, 240, 288));
+    // At the record's point of the product panel, on the editor's body, which the whole
+    // browser fits in: the panel is smaller. Moved up so that its bottom is the body's.
+    EXPECT_EQ(browser()->getParentComponent(), editor->getBody());
+    const auto at = editor->getBody()->getLocalPoint(editor->getUiBody(), juce::Point<int>(40, 12));
+    EXPECT_GT(at.y, 300 - 288);
+    EXPECT_EQ(browser()->getBounds(), juce::Rectangle<int>(at.x, 300 - 288, 240, 288));
     EXPECT_TRUE(browser()->isVisible());
     EXPECT_EQ(listed(), juce::StringArray({"Bright", "Dark", "Mine"}));
     auto* mine = dynamic_cast<NodePartsetTreeViewItem*>(browser()->getRoot().getSubItem(2));

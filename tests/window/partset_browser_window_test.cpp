@@ -1,10 +1,17 @@
-// The partset browser under the user's hand: clicks on its items audition them, "Cancel"
-// brings the program back and a double click keeps the partset.
+// The partset browser and the partset save dialog under the user's hand: a partset button on the
+// product panel opens the browser, clicks on its items audition them, "Cancel" brings the
+// program back and "OK" keeps the partset; the save dialog stores the kind's values under a
+// typed name, refusing what is no file name and asking before it replaces a partset.
 
+#include "core/library/file_system.h"
+#include "core/presets/modified_flag.h"
 #include "core/undo/undo_history.h"
 #include "editor/partsets/partset_browser.h"
 #include "editor/partsets/partset_popups.h"
 #include "tests/window/editor_window.h"
+#include "ui/look_and_feel/vex_look_and_feel.h"
+#include "ui/widgets/command_button.h"
+#include "ui/widgets/widget_types.h"
 
 namespace velmora::test
 {
@@ -13,6 +20,32 @@ namespace
 
 constexpr int kHighpass = 0;
 constexpr int kToneId = 3;
+
+template <typename Type> Type* findIn(juce::Component* in)
+{
+    if (in == nullptr)
+        return nullptr;
+    if (auto* found = dynamic_cast<Type*>(in))
+        return found;
+    for (auto* child : in->getChildren())
+        if (auto* found = findIn<Type>(child))
+            return found;
+    return nullptr;
+}
+
+template <typename Type> Type* modal()
+{
+    return findIn<Type>(juce::Component::getCurrentlyModalComponent());
+}
+
+juce::TextButton* buttonNamed(juce::Component& in, const juce::String& text)
+{
+    for (auto* child : in.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child);
+            button != nullptr && button->getButtonText() == text)
+            return button;
+    return nullptr;
+}
 
 class PartsetBrowserWindow : public EditorWindow
 {
@@ -32,9 +65,50 @@ protected:
         core->getPartsetRegistry()->setFactoryPartsetsXml(
             "Tone", "<Partsets><Partset Name=\"Bright\"><Parameters Highpass=\"0.1\"/></Partset>"
                     "<Partset Name=\"Dark\"><Parameters Highpass=\"0.3\"/></Partset></Partsets>");
+        folder = juce::File(PartsetPopups::partsetFolder(*core, tone));
+    }
+
+    void TearDown() override
+    {
+        while (auto* window = juce::Component::getCurrentlyModalComponent())
+        {
+            window->exitModalState(0);
+            loopFor(20);
+        }
+        EditorWindow::TearDown();
+    }
+
+    /// The editor with the kind's two buttons on its product panel, as a product shows them.
+    void openWithButtons()
+    {
+        openEditor();
+        auto* open = dynamic_cast<CommandButton*>(editor->createWidget(
+            UIEditor::kPanelId, widgettype::kPartsetOpen, 30001, {}, 300, 130, 24, 18, true));
+        auto* save = dynamic_cast<CommandButton*>(editor->createWidget(
+            UIEditor::kPanelId, widgettype::kPartsetSave, 30002, {}, 330, 130, 24, 18, true));
+        ASSERT_NE(open, nullptr);
+        ASSERT_NE(save, nullptr);
+        open->setCommandArgument(kToneId);
+        save->setCommandArgument(kToneId);
+        openButton = open;
+        saveButton = save;
+        loopFor(50);
     }
 
     PartsetBrowserComponent* browser() { return editor->getPartsetPopups().getBrowser(); }
+
+    void clickOn(juce::Component& component)
+    {
+        click(onScreen(component, component.getLocalBounds().getCentre()));
+    }
+
+    /// A click on the partset button, until the browser shows.
+    void openBrowser()
+    {
+        clickOn(*openButton);
+        ASSERT_TRUE(loopUntil([this] { return browser() != nullptr && browser()->isShowing(); }));
+        loopFor(100);
+    }
 
     /// The screen centre of the browser's item (the root is row 0).
     juce::Point<int> item(int row)
@@ -42,37 +116,145 @@ protected:
         auto& tree = browser()->getTree();
         return onScreen(tree, {60, row * 18 + 9});
     }
+
+    juce::StringArray listed()
+    {
+        juce::StringArray names;
+        auto& root = browser()->getRoot();
+        for (int i = 0; i < root.getNumSubItems(); ++i)
+            if (auto* node = dynamic_cast<NodePartsetTreeViewItem*>(root.getSubItem(i)))
+                names.add(node->getName());
+        return names;
+    }
+
+    void setHighpass(float to) { core->getParameters()[kHighpass]->setValueNotifyingHost(to); }
+
+    bool highpassIs(float expected) { return std::abs(value(kHighpass) - expected) < 1e-6f; }
+
+    /// Opens the save dialog from its button and types `name` into it, ending with Return.
+    GenericNameDialog* typeIntoSaveDialog(const juce::String& name)
+    {
+        GenericNameDialog* dialog = nullptr;
+        if (modal<GenericNameDialog>() == nullptr)
+            clickOn(*saveButton);
+        EXPECT_TRUE(loopUntil([&] { return (dialog = modal<GenericNameDialog>()) != nullptr; }));
+        if (dialog == nullptr)
+            return nullptr;
+        loopFor(100);
+        clickOn(dialog->getTextEditor());
+        key("ctrl+a");
+        type(name);
+        key("Return");
+        return dialog;
+    }
+
+    /// Waits for an alert and answers it with a click on its button.
+    juce::String answerAlert(const juce::String& button)
+    {
+        juce::AlertWindow* alert = nullptr;
+        EXPECT_TRUE(loopUntil([&] { return (alert = modal<juce::AlertWindow>()) != nullptr; }));
+        if (alert == nullptr)
+            return {};
+        // Placed by the window manager, on top, before it is clicked.
+        EXPECT_TRUE(loopUntil([&] { return alert->isShowing() && alert->getPeer() != nullptr; }));
+        loopFor(200);
+        // Drawn in the product's look, like the editor it belongs to.
+        EXPECT_EQ(&alert->getLookAndFeel(), VEXLookAndFeel::getInstance());
+        auto text = alert->getDescription();
+        auto* answer = buttonNamed(*alert, button);
+        EXPECT_NE(answer, nullptr) << button;
+        if (answer != nullptr)
+            clickOn(*answer);
+        EXPECT_TRUE(loopUntil([] { return modal<juce::AlertWindow>() == nullptr; }));
+        return text;
+    }
+
+    juce::File folder;
+    juce::Component::SafePointer<CommandButton> openButton, saveButton;
 };
 
-TEST_F(PartsetBrowserWindow, ClickedItemsAreAuditionedAndCancelBringsTheProgramBack)
+TEST_F(PartsetBrowserWindow, AuditionCancelKeepAndSaveAPartsetUnderATypedName)
 {
-    openEditor();
-    const float before = value(kHighpass);
+    openWithButtons();
+    setHighpass(0.6f);
+    auto* flag = core->getModifiedFlag();
+    flag->clear();
     const auto steps = undoSteps();
-    editor->handleCommand(1024, kToneId);
-    ASSERT_TRUE(loopUntil([this] { return browser() != nullptr && browser()->isShowing(); }));
-    loopFor(100);
 
+    // The browser shows whole inside the editor, at the kind's place on the panel.
+    openBrowser();
+    EXPECT_TRUE(editor->getScreenBounds().contains(browser()->getScreenBounds()));
+    EXPECT_EQ(browser()->getScreenBounds().getHeight(), PartsetBrowserComponent::kHeight);
+    EXPECT_EQ(listed(), juce::StringArray({"Bright", "Dark"}));
+
+    // Auditioning two partsets, then Cancel: the value, the modified flag and the undo history
+    // are those from before.
     click(item(1));
-    EXPECT_TRUE(loopUntil([this] { return std::abs(value(kHighpass) - 0.1f) < 1e-6f; }));
+    EXPECT_TRUE(loopUntil([this] { return highpassIs(0.1f); }));
     click(item(2));
-    EXPECT_TRUE(loopUntil([this] { return std::abs(value(kHighpass) - 0.3f) < 1e-6f; }));
-
-    // The 288-pixel browser reaches below the 210-pixel product panel, which clips its buttons
-    // away from the pointer: the button is pressed in code.
-    browser()->getCancelButton().triggerClick();
-    EXPECT_TRUE(loopUntil([this] { return browser() == nullptr; }));
-    EXPECT_NEAR(value(kHighpass), before, 1e-6f);
+    EXPECT_TRUE(loopUntil([this] { return highpassIs(0.3f); }));
+    EXPECT_EQ(undoSteps(), steps + 2);
+    clickOn(browser()->getCancelButton());
+    ASSERT_TRUE(loopUntil([this] { return browser() == nullptr; }));
+    EXPECT_TRUE(highpassIs(0.6f));
     EXPECT_EQ(undoSteps(), steps);
+    EXPECT_FALSE(flag->isSet());
+
+    // One partset and OK: it stays, as one step that Undo takes back.
+    openBrowser();
+    click(item(2));
+    EXPECT_TRUE(loopUntil([this] { return highpassIs(0.3f); }));
+    clickOn(browser()->getOkButton());
+    ASSERT_TRUE(loopUntil([this] { return browser() == nullptr; }));
+    EXPECT_TRUE(highpassIs(0.3f));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    core->undo();
+    EXPECT_TRUE(loopUntil([this] { return highpassIs(0.6f); }));
+
+    // Saving: a name with a slash is refused and the dialog stays; a name padded with spaces is
+    // saved without them, into the kind's folder that the save makes.
+    ASSERT_FALSE(folder.exists());
+    setHighpass(0.45f);
+    ASSERT_NE(typeIntoSaveDialog("Bad/Name"), nullptr);
+    EXPECT_TRUE(answerAlert("OK").contains("invalid letters"));
+    ASSERT_NE(modal<GenericNameDialog>(), nullptr);
+    typeIntoSaveDialog("  Mine  ");
+    ASSERT_TRUE(loopUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_TRUE(folder.getChildFile("Mine.xml").existsAsFile());
+
+    // The browser finds it again, after the factory partsets, and auditions it.
+    setHighpass(0.8f);
+    openBrowser();
+    ASSERT_EQ(listed(), juce::StringArray({"Bright", "Dark", "Mine"}));
+    click(item(3));
+    EXPECT_TRUE(loopUntil([this] { return highpassIs(0.45f); }));
+    clickOn(browser()->getCancelButton());
+    ASSERT_TRUE(loopUntil([this] { return browser() == nullptr; }));
+    EXPECT_TRUE(highpassIs(0.8f));
+
+    // The same name again asks: "No" keeps the dialog and the file, "Yes" replaces the file.
+    typeIntoSaveDialog("Mine");
+    EXPECT_TRUE(answerAlert("No").contains("already exists"));
+    ASSERT_NE(modal<GenericNameDialog>(), nullptr);
+    typeIntoSaveDialog("Mine");
+    EXPECT_TRUE(answerAlert("Yes").contains("already exists"));
+    ASSERT_TRUE(loopUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, "*").size(), 1);
+
+    setHighpass(0.2f);
+    openBrowser();
+    ASSERT_EQ(listed(), juce::StringArray({"Bright", "Dark", "Mine"}));
+    click(item(3));
+    EXPECT_TRUE(loopUntil([this] { return highpassIs(0.8f); }));
+    clickOn(browser()->getOkButton());
+    ASSERT_TRUE(loopUntil([this] { return browser() == nullptr; }));
+    EXPECT_TRUE(highpassIs(0.8f));
 }
 
 TEST_F(PartsetBrowserWindow, ADoubleClickKeepsThePartset)
 {
-    openEditor();
-    editor->handleCommand(1024, kToneId);
-    ASSERT_TRUE(loopUntil([this] { return browser() != nullptr && browser()->isShowing(); }));
-    loopFor(100);
-
+    openWithButtons();
+    openBrowser();
     moveTo(item(2));
     xdo({"click", "--repeat", "2", "--delay", "60", "1"});
     EXPECT_TRUE(loopUntil([this] { return browser() == nullptr; }));
