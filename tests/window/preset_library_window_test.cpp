@@ -610,6 +610,7 @@ TEST_F(PresetLibraryWindow, AManagerClosedDuringADragOrItsQuestionLeavesTheFiles
     ASSERT_TRUE(test::loopUntil([&] { return editor->getPresetManager() == nullptr; }));
     if (currentAlert() != nullptr)
         key("Return");
+    EXPECT_TRUE(test::loopUntil([] { return currentAlert() == nullptr && !alertOnDesktop(); }));
     test::loopFor(200);
     EXPECT_TRUE(source.existsAsFile());
 
@@ -622,6 +623,7 @@ TEST_F(PresetLibraryWindow, AManagerClosedDuringADragOrItsQuestionLeavesTheFiles
     closeEditor();
     if (currentAlert() != nullptr)
         key("Return");
+    EXPECT_TRUE(test::loopUntil([] { return currentAlert() == nullptr && !alertOnDesktop(); }));
     test::loopFor(200);
     EXPECT_TRUE(source.existsAsFile());
 }
