@@ -54,7 +54,7 @@ float HostParameter::getValueForText(const juce::String& text) const
 int HostParameter::getNumSteps() const
 {
     const int steps = parameters_.getNumSteps(index_);
-    return steps > 1 ? steps : juce::AudioProcessor::getDefaultNumParameterSteps();
+    return steps > 1 ? steps : kContinuousSteps;
 }
 
 bool HostParameter::isDiscrete() const

@@ -19,6 +19,10 @@ class HostParameter final : public juce::AudioProcessorParameterWithID
 public:
     /// Texts the host shows are cut to this many characters.
     static constexpr int kMaxTextLength = 16;
+    /// The step count reported for a parameter without steps of its own (a continuous one, or
+    /// an "enum" with a single step). The wrappers look at `isDiscrete` first, so to them such
+    /// a parameter stays continuous.
+    static constexpr int kContinuousSteps = 9999999;
 
     /// The store and the reader must outlive the parameter; `index` is an exposed index.
     HostParameter(ParameterManager& parameters, const GetParameterValue& reader, int index,
@@ -31,7 +35,7 @@ public:
     float getValueForText(const juce::String& text) const override;
     /// The unit is part of the text.
     juce::String getLabel() const override { return {}; }
-    /// The steps of an "enum" parameter; the host's continuous default for the others.
+    /// The steps of an "enum" parameter with two or more; `kContinuousSteps` for the others.
     int getNumSteps() const override;
     bool isDiscrete() const override;
     bool isMetaParameter() const override;

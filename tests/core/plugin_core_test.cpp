@@ -77,8 +77,8 @@ TEST_F(PluginCoreTest, ExposesTheSevenParametersWithStableIdsAtTheirDefaults)
         EXPECT_FLOAT_EQ(parameter(i).getDefaultValue(), e.value);
         EXPECT_EQ(parameter(i).getCurrentValueAsText(), e.text);
         EXPECT_EQ(parameter(i).isDiscrete(), i == 2);
+        EXPECT_EQ(parameter(i).getNumSteps(), i == 2 ? 5 : 9999999);
     }
-    EXPECT_EQ(parameter(2).getNumSteps(), 5);
     EXPECT_EQ(parameter(2).getAllValueStrings(), juce::StringArray({"4", "8", "12", "16", "20"}));
     EXPECT_EQ(parameter(6).getText(0.0f, 3), "-40");
     // A fresh program is not a modified one.
