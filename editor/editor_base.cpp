@@ -206,6 +206,8 @@ void EditorBase::resized()
     applyZoom();
     if (body_ != nullptr)
     {
+        if (presetManager_ != nullptr)
+            presetManager_->setBounds(body_->getLocalBounds());
         const int width = body_->getWidth();
         const int height = body_->getHeight();
         if (header_.panel != nullptr)

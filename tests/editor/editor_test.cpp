@@ -3,10 +3,15 @@
 
 #include "core/plugin_core.h"
 #include "core/undo/undo_step.h"
+#include "editor/presets/preset_manager_component.h"
 #include "editor/ui_editor.h"
 #include "tests/support/temporary_home.h"
+#include "ui/resources/font_holder.h"
+#include "ui/views/header_component.h"
 #include "ui/views/svg.h"
+#include "ui/widgets/command_button.h"
 #include "ui/widgets/image_panel.h"
+#include "ui/widgets/labels.h"
 #include "ui/widgets/meters.h"
 #include "ui/widgets/program_name_component.h"
 #include "ui/widgets/vex_rotary.h"
@@ -102,6 +107,88 @@ TEST_F(EditorTest, ThePanelHoldsTheKnobsTheMetersAndTheLogoWhereTheLayoutPutsThe
     EXPECT_EQ(e.getLogo()->getBounds().getTopRight(), juce::Point<int>(483, 104));
 }
 
+TEST_F(EditorTest, TheHeaderAndFooterHoldTheirControlsWhereTheLayoutPutsThem)
+{
+    UIEditor& e = open();
+    const auto& h = e.getHeader();
+    ASSERT_NE(h.panel, nullptr);
+    EXPECT_EQ(h.panel->getParentComponent(), e.getBody());
+    EXPECT_EQ(h.panel->getBounds(), juce::Rectangle<int>(0, 0, 600, 30));
+
+    const struct
+    {
+        const juce::Component* component;
+        juce::Rectangle<int> bounds;
+        const char* text; ///< for the text buttons
+    } header[] = {{h.newButton.get(), {5, 4, 52, 23}, "New"},
+                  {h.previousButton.get(), {61, 6, 11, 18}, nullptr},
+                  {h.programName.get(), {75, 5, 160, 20}, nullptr},
+                  {h.nextButton.get(), {239, 6, 11, 18}, nullptr},
+                  {h.undoButton.get(), {258, 7, 18, 18}, nullptr},
+                  {h.redoButton.get(), {280, 7, 18, 18}, nullptr},
+                  {h.abButton.get(), {302, 4, 52, 23}, "A/B"},
+                  {h.saveButton.get(), {356, 4, 52, 23}, "Save"},
+                  {h.midiButton.get(), {416, 4, 52, 23}, "MIDI"},
+                  {h.optionsButton.get(), {470, 4, 62, 23}, "Options"}};
+    for (const auto& c : header)
+    {
+        ASSERT_NE(c.component, nullptr) << c.bounds.toString();
+        EXPECT_EQ(c.component->getParentComponent(), h.panel.get()) << c.bounds.toString();
+        EXPECT_EQ(c.component->getBounds(), c.bounds);
+        EXPECT_TRUE(c.component->isVisible()) << c.bounds.toString();
+        if (c.text == nullptr)
+            continue;
+        const auto* button = dynamic_cast<const juce::TextButton*>(c.component);
+        ASSERT_NE(button, nullptr) << c.text;
+        EXPECT_EQ(button->getButtonText(), c.text);
+        EXPECT_FALSE(button->getWantsKeyboardFocus()) << c.text;
+    }
+    // The arrows send their widget ids as commands.
+    EXPECT_EQ(h.previousButton->getCommandId(), 1001);
+    EXPECT_EQ(h.nextButton->getCommandId(), 1002);
+
+    ASSERT_NE(h.footer, nullptr);
+    EXPECT_EQ(h.footer->getParentComponent(), e.getBody());
+    EXPECT_EQ(h.footer->getBounds(), juce::Rectangle<int>(0, 276, 600, 24));
+    ASSERT_NE(h.midiIndicator, nullptr);
+    ASSERT_NE(h.cpuMeter, nullptr);
+    ASSERT_NE(h.statusLabel, nullptr);
+    for (const juce::Component* child :
+         std::initializer_list<const juce::Component*>{h.midiIndicator, h.cpuMeter, h.statusLabel})
+    {
+        EXPECT_EQ(child->getParentComponent(), h.footer.get());
+        EXPECT_TRUE(child->isVisible());
+    }
+    EXPECT_EQ(h.midiIndicator->getBounds(), juce::Rectangle<int>(568, 0, 22, 22));
+    EXPECT_EQ(h.cpuMeter->getBounds(), juce::Rectangle<int>(505, 0, 62, 22));
+    EXPECT_EQ(h.statusLabel->getBounds(), juce::Rectangle<int>(5, 0, 494, 24));
+    EXPECT_TRUE(h.statusLabel->getText().isEmpty());
+    EXPECT_EQ(h.statusLabel->getJustification(), juce::Justification::centredLeft);
+    EXPECT_EQ(h.statusLabel->getColour(), juce::Colour(0xff202020));
+    EXPECT_EQ(h.statusLabel->getFont(), FontHolder::getInstance()->getRegular());
+
+    // The layout is logical: a zoom leaves it as it is.
+    e.setUiScale(1.5);
+    EXPECT_EQ(h.footer->getBounds(), juce::Rectangle<int>(0, 276, 600, 24));
+    EXPECT_EQ(h.cpuMeter->getBounds(), juce::Rectangle<int>(505, 0, 62, 22));
+}
+
+TEST_F(EditorTest, TheHeaderTextButtonsSendTheirCommands)
+{
+    UIEditor& e = open();
+    const auto& h = e.getHeader();
+    const float loaded = core.getValue(3);
+    core.setParameterNotifyingHost(3, 0.9f);
+    e.buttonClicked(h.abButton.get()); // the program as it was loaded
+    EXPECT_FLOAT_EQ(core.getValue(3), loaded);
+    e.buttonClicked(h.abButton.get()); // and back to the edit
+    EXPECT_FLOAT_EQ(core.getValue(3), 0.9f);
+
+    e.buttonClicked(h.newButton.get()); // a new program: every parameter at its default
+    EXPECT_FLOAT_EQ(core.getValue(3), core.getDefaultValue(3));
+    EXPECT_NE(core.getValue(3), 0.9f);
+}
+
 TEST_F(EditorTest, TheZoomIsClampedAppliedToTheBodyAndRememberedByTheNextEditor)
 {
     UIEditor& e = open();
@@ -125,6 +212,19 @@ TEST_F(EditorTest, TheZoomIsClampedAppliedToTheBodyAndRememberedByTheNextEditor)
     editor.reset();                               // stores its own zoom as it goes
     core.getSettings()->setValue("UiScale", 9.0); // out of range in the file
     EXPECT_EQ(open().getWidth(), 2400);
+}
+
+TEST_F(EditorTest, AResizeGivesTheModelessPresetManagerTheWholeBody)
+{
+    UIEditor& e = open();
+    ASSERT_TRUE(e.handleCommand(1021, 0));
+    PresetManagerComponent* manager = e.getPresetManager();
+    ASSERT_NE(manager, nullptr);
+    manager->setBounds(10, 10, 100, 100);
+    e.setSize(900, 450);
+    EXPECT_EQ(manager->getBounds(), e.getBody()->getLocalBounds());
+    EXPECT_TRUE(e.handleCommand(1021, 0)); // closes it again
+    EXPECT_EQ(e.getPresetManager(), nullptr);
 }
 
 TEST_F(EditorTest, TheKeysZoomUndoAndRedo)
