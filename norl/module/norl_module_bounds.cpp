@@ -30,12 +30,11 @@ bool UGBounds::configure()
 {
     const InputPort& in = input(0);
     OutputPort& out = output(0);
-    if (in.isSilent() && lower_ <= 0.0f && 0.0f <= upper_)
-        out.markSilent();
-    else if (in.isConstant())
+    // A silent input held outside the bounds is the nearest bound: constant, not silent.
+    if (in.isSilent() && !(lower_ <= 0.0f && 0.0f <= upper_))
         out.markConstant();
-    else if (in.isVarying())
-        out.markVarying();
+    else
+        out.markLike(in);
     return true;
 }
 

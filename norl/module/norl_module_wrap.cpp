@@ -62,12 +62,7 @@ bool UGWrap::configure()
 {
     const InputPort& in = input(0);
     OutputPort& out = output(0);
-    if (in.isSilent())
-        out.markSilent();
-    else if (in.isConstant())
-        out.markConstant();
-    else if (in.isVarying())
-        out.markVarying();
+    out.markLike(in);
     return true;
 }
 

@@ -9,6 +9,7 @@ namespace norl
 
 class Chain;
 class Module;
+class InputPort;
 
 /// One 256-frame signal buffer, aligned for vector loads.
 struct alignas(64) SignalBuffer
@@ -47,6 +48,9 @@ public:
     /// Sets the varying flag only: an output marked silent and then varying
     /// still reads as silent.
     void markVarying() noexcept { state_ |= kVaryingState; }
+    /// The state of `in`, for an output that follows its input frame by frame: an unmarked
+    /// input leaves the output unmarked.
+    void markLike(const InputPort& in) noexcept;
 
     /// The next `frames` frames to write; the cursor moves past them.
     float* take(int frames) noexcept
@@ -131,5 +135,15 @@ private:
     /// reads silence, the stream's silent port.
     OutputPort* from_ = nullptr;
 };
+
+inline void OutputPort::markLike(const InputPort& in) noexcept
+{
+    if (in.isSilent())
+        markSilent();
+    else if (in.isConstant())
+        markConstant();
+    else if (in.isVarying())
+        markVarying();
+}
 
 } // namespace norl
