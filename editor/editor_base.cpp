@@ -80,11 +80,10 @@ EditorBase::EditorBase(PluginCore* core) : juce::AudioProcessorEditor(core), pro
         modifiedFlag_ = processor_->getModifiedFlag();
     }
 
-    setLookAndFeel(VEXLookAndFeel::getInstance());
     // Alerts, menus and dialog windows stand on the desktop, outside the editor: they draw
     // with the default look-and-feel, which has to be the product's.
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() != VEXLookAndFeel::getInstance())
-        juce::LookAndFeel::setDefaultLookAndFeel(VEXLookAndFeel::getInstance());
+    VEXLookAndFeel::installAsDefault();
+    setLookAndFeel(VEXLookAndFeel::getInstance());
     setWantsKeyboardFocus(true);
 
     // The zoom range 0.5 .. 4.0 of the 600 by 300 editor.

@@ -9,9 +9,7 @@ namespace velmora
 std::unique_ptr<AlertSink> makeWindowAlerts()
 {
     // The processor's own alerts draw in the product's look too, before any editor opens.
-    auto* look = VEXLookAndFeel::getInstance();
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() != look)
-        juce::LookAndFeel::setDefaultLookAndFeel(look);
+    VEXLookAndFeel::installAsDefault();
     return std::make_unique<WindowAlerts>();
 }
 

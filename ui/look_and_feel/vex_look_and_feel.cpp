@@ -36,6 +36,14 @@ VEXLookAndFeel::~VEXLookAndFeel()
     clearSingletonInstance();
 }
 
+void VEXLookAndFeel::installAsDefault()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    auto* look = getInstance();
+    if (&desktop.getDefaultLookAndFeel() != look)
+        desktop.setDefaultLookAndFeel(look);
+}
+
 std::unique_ptr<VEXLookAndFeel> VEXLookAndFeel::create()
 {
     return std::make_unique<VEXLookAndFeel>();

@@ -30,6 +30,11 @@ public:
     VEXLookAndFeel(FontHolder& fonts, SvgResourceHolder& icons);
     ~VEXLookAndFeel() override;
 
+    /// Makes the shared instance JUCE's default look-and-feel. The desktop is made first: what
+    /// is deleted at shutdown goes in the reverse order of its making, and the desktop must
+    /// still be there when this look-and-feel goes. Message thread.
+    static void installAsDefault();
+
     /// A look-and-feel of its own, not the singleton; it must go before JUCE shuts down, which
     /// deletes what is still left of its deleted-at-shutdown objects.
     static std::unique_ptr<VEXLookAndFeel> create();
