@@ -66,7 +66,14 @@ void PluginCore::onProgramLoaded()
         messages == nullptr || messages->isThisTheMessageThread())
         undoHistory_.clear();
     else
-        postToMessageThread([](PluginCore& core) { core.undoHistory_.clear(); });
+        postToMessageThread(
+            [](PluginCore& core)
+            {
+                // A bundle's message thread is not always the host's: the host's own thread
+                // may be changing the program meanwhile.
+                const std::lock_guard hold(core.programLock_);
+                core.undoHistory_.clear();
+            });
     eventQueue_.push(norl::Event().initResort());
 }
 
