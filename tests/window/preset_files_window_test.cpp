@@ -239,24 +239,6 @@ protected:
         test::loopFor(50);
     }
 
-    /// A synchronous move to where the pointer already is would wait for a motion that never
-    /// comes.
-    static void moveTo(juce::Point<int> at)
-    {
-        if (juce::Desktop::getMousePosition() != at)
-            EditorWindow::moveTo(at);
-    }
-
-    static void click(juce::Point<int> at, const juce::String& withKey = {})
-    {
-        moveTo(at);
-        if (withKey.isNotEmpty())
-            xdo({"keydown", withKey});
-        xdo({"click", "1"});
-        if (withKey.isNotEmpty())
-            xdo({"keyup", withKey});
-    }
-
     static void pressAt(juce::Point<int> at)
     {
         moveTo(at);
