@@ -28,6 +28,19 @@ inline void loopFor(int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
 }
 
+/// The first component of `Type` at or below `in`, depth first; null when there is none.
+template <typename Type> Type* findIn(juce::Component* in)
+{
+    if (in == nullptr)
+        return nullptr;
+    if (auto* found = dynamic_cast<Type*>(in))
+        return found;
+    for (auto* child : in->getChildren())
+        if (auto* found = findIn<Type>(child))
+            return found;
+    return nullptr;
+}
+
 /// Runs the message loop until `done` holds, for at most about twenty seconds: a loaded machine
 /// (the sanitizer builds, tests in parallel) can hold an X event back for seconds.
 inline bool loopUntil(const std::function<bool()>& done)

@@ -21,21 +21,9 @@ namespace
 constexpr int kHighpass = 0;
 constexpr int kToneId = 3;
 
-template <typename Type> Type* findIn(juce::Component* in)
-{
-    if (in == nullptr)
-        return nullptr;
-    if (auto* found = dynamic_cast<Type*>(in))
-        return found;
-    for (auto* child : in->getChildren())
-        if (auto* found = findIn<Type>(child))
-            return found;
-    return nullptr;
-}
-
 template <typename Type> Type* modal()
 {
-    return findIn<Type>(juce::Component::getCurrentlyModalComponent());
+    return test::findIn<Type>(juce::Component::getCurrentlyModalComponent());
 }
 
 juce::TextButton* buttonNamed(juce::Component& in, const juce::String& text)

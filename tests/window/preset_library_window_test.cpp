@@ -45,7 +45,8 @@ protected:
     {
         ASSERT_TRUE(answerNameDialog(name));
         EXPECT_EQ(answerAlert("OK"), message) << name;
-        EXPECT_NE(findIn<GenericNameDialog>(juce::Component::getCurrentlyModalComponent()), nullptr)
+        EXPECT_NE(test::findIn<GenericNameDialog>(juce::Component::getCurrentlyModalComponent()),
+                  nullptr)
             << name << ": the dialog stays";
     }
 
@@ -66,9 +67,10 @@ protected:
         screenshot("tree-menu");
         ASSERT_TRUE(chooseMenuItem("Rename Folder"));
         ASSERT_TRUE(test::loopUntil(
-            [] {
-                return findIn<GenericNameDialog>(juce::Component::getCurrentlyModalComponent()) !=
-                       nullptr;
+            []
+            {
+                return test::findIn<GenericNameDialog>(
+                           juce::Component::getCurrentlyModalComponent()) != nullptr;
             }));
         screenshot("rename-folder");
         expectRefused(".warm", kInvalidLetters);

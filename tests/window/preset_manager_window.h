@@ -83,7 +83,7 @@ protected:
         if (editor != nullptr && editor->getPresetManager() != nullptr)
             return editor->getPresetManager();
         for (int i = juce::ModalComponentManager::getInstance()->getNumModalComponents(); --i >= 0;)
-            if (auto* found = findIn<PresetManagerComponent>(
+            if (auto* found = test::findIn<PresetManagerComponent>(
                     juce::ModalComponentManager::getInstance()->getModalComponent(i)))
                 return found;
         return nullptr;
@@ -106,18 +106,6 @@ protected:
     bool waitForManagerClosed()
     {
         return loopUntil([this] { return manager() == nullptr; });
-    }
-
-    template <typename Type> static Type* findIn(juce::Component* in)
-    {
-        if (in == nullptr)
-            return nullptr;
-        if (auto* found = dynamic_cast<Type*>(in))
-            return found;
-        for (auto* child : in->getChildren())
-            if (auto* found = findIn<Type>(child))
-                return found;
-        return nullptr;
     }
 
     static juce::Point<int> centreOf(juce::Component& component)
@@ -375,8 +363,8 @@ protected:
         if (!loopUntil(
                 [&]
                 {
-                    dialog =
-                        findIn<GenericNameDialog>(juce::Component::getCurrentlyModalComponent());
+                    dialog = test::findIn<GenericNameDialog>(
+                        juce::Component::getCurrentlyModalComponent());
                     return dialog != nullptr && dialog->isShowing();
                 }))
         {

@@ -12,18 +12,6 @@ namespace velmora
 namespace
 {
 
-PresetManagerComponent* findManager(juce::Component* in)
-{
-    if (in == nullptr)
-        return nullptr;
-    if (auto* manager = dynamic_cast<PresetManagerComponent*>(in))
-        return manager;
-    for (auto* child : in->getChildren())
-        if (auto* manager = findManager(child))
-            return manager;
-    return nullptr;
-}
-
 using PresetManagerWindow = test::EditorWindow;
 
 TEST_F(PresetManagerWindow, SaveStoresTheTypedNameAndASearchLoadsItAgain)
@@ -36,7 +24,8 @@ TEST_F(PresetManagerWindow, SaveStoresTheTypedNameAndASearchLoadsItAgain)
     ASSERT_TRUE(test::loopUntil(
         [&]
         {
-            manager = findManager(juce::Component::getCurrentlyModalComponent());
+            manager =
+                test::findIn<PresetManagerComponent>(juce::Component::getCurrentlyModalComponent());
             return manager != nullptr && manager->isShowing();
         }));
     EXPECT_EQ(manager->getMode(), PresetManagerMode::save);
