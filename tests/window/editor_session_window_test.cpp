@@ -58,11 +58,6 @@ protected:
         return *header.newButton;
     }
 
-    juce::Point<int> centreOf(juce::Component& component)
-    {
-        return onScreen(component, component.getLocalBounds().getCentre());
-    }
-
     /// Clicks a header button and walks its menu with the keys, then Return.
     void chooseFromMenu(const juce::String& button, const juce::StringArray& keys)
     {

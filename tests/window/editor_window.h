@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace velmora::test
 {
@@ -39,6 +40,35 @@ template <typename Type> Type* findIn(juce::Component* in)
         if (auto* found = findIn<Type>(child))
             return found;
     return nullptr;
+}
+
+/// The text button reading `text` at or below `in`, depth first; null when there is none.
+inline juce::TextButton* findButton(juce::Component* in, const juce::String& text)
+{
+    if (in == nullptr)
+        return nullptr;
+    if (auto* button = dynamic_cast<juce::TextButton*>(in);
+        button != nullptr && button->getButtonText() == text)
+        return button;
+    for (auto* child : in->getChildren())
+        if (auto* found = findButton(child, text))
+            return found;
+    return nullptr;
+}
+
+/// The entries of an open menu: the innermost components of its window, in order.
+inline std::vector<juce::Component*> menuEntries(juce::Component& window)
+{
+    std::vector<juce::Component*> entries;
+    std::function<void(juce::Component&)> collect = [&](juce::Component& c)
+    {
+        if (c.getNumChildComponents() == 0 && &c != &window)
+            entries.push_back(&c);
+        for (auto* child : c.getChildren())
+            collect(*child);
+    };
+    collect(window);
+    return entries;
 }
 
 /// Runs the message loop until `done` holds, for at most about twenty seconds: a loaded machine
@@ -194,6 +224,16 @@ protected:
             xdo({"keyup", withKey});
     }
 
+    static juce::Point<int> centreOf(juce::Component& component)
+    {
+        return onScreen(component, component.getLocalBounds().getCentre());
+    }
+
+    static void clickOn(juce::Component& component, const juce::String& withKey = {})
+    {
+        click(centreOf(component), withKey);
+    }
+
     /// Wheel notches: positive away from the user (button 4), negative towards (button 5).
     static void wheel(juce::Point<int> at, int notches)
     {
@@ -202,8 +242,118 @@ protected:
             xdo({"click", notches > 0 ? "4" : "5"});
     }
 
-    static void type(const juce::String& text) { xdo({"type", "--delay", "30", text}); }
-    static void key(const juce::String& name) { xdo({"key", name}); }
+    /// Whether the X server gives the keyboard to one of the test's windows. A window that has
+    /// just gone (an answered alert, a closed menu) hands it back only a moment later, and keys
+    /// typed before then reach no window; a user would wait for the focus too.
+    static bool keyboardIsOurs()
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if (juce::ComponentPeer::getPeer(i)->isFocused())
+                return true;
+        return false;
+    }
+
+    static void type(const juce::String& text)
+    {
+        EXPECT_TRUE(loopUntil(keyboardIsOurs)) << "no window takes the keys \"" << text << '"';
+        xdo({"type", "--delay", "30", text});
+    }
+
+    static void key(const juce::String& name)
+    {
+        EXPECT_TRUE(loopUntil(keyboardIsOurs)) << "no window takes the key " << name;
+        xdo({"key", name});
+    }
+
+    /// The modal component on top when it is, or holds, a `Type`; else null.
+    template <typename Type> static Type* modal()
+    {
+        return findIn<Type>(juce::Component::getCurrentlyModalComponent());
+    }
+
+    /// Activates a top-level window through the window manager, which raises it and gives it
+    /// the keyboard, and waits until it is the active one. (The tool asks the window manager;
+    /// asking the server from here whether a window has the focus races with windows going.)
+    static bool bringToFront(juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return false;
+        const auto id = static_cast<juce::uint64>(
+            reinterpret_cast<juce::pointer_sized_uint>(peer->getNativeHandle()));
+        xdo({"windowactivate", "--sync", juce::String(id)});
+        return true;
+    }
+
+    /// Waits for an alert on top, shown in a window of its own; null when none came.
+    static juce::AlertWindow* waitForAlert()
+    {
+        juce::AlertWindow* alert = nullptr;
+        loopUntil(
+            [&]
+            {
+                alert = modal<juce::AlertWindow>();
+                return alert != nullptr && alert->isShowing() && alert->getPeer() != nullptr;
+            });
+        return alert;
+    }
+
+    /// Answers the alert on top with its button `text` ("Yes" and "OK" are Return, "No" is
+    /// Escape) and waits until it has left the screen; returns the alert's message, empty when
+    /// no alert came. The keys go to the alert once the window manager has made it the active
+    /// window: a click computed from the bounds of a window just placed may arrive while it is
+    /// still moving, and a key pressed before it is active reaches the window below.
+    static juce::String answerAlert(const juce::String& text)
+    {
+        auto* alert = waitForAlert();
+        if (alert == nullptr)
+        {
+            ADD_FAILURE() << "no alert to answer " << text;
+            return {};
+        }
+        // The alert describes itself as its title, ". " and its message.
+        const juce::String message =
+            alert->getDescription().fromFirstOccurrenceOf(alert->getName() + ". ", false, false);
+        const bool hasButton = findButton(alert, text) != nullptr;
+        EXPECT_TRUE(hasButton) << "no button " << text << " on \"" << message << '"';
+        juce::Component::SafePointer<juce::Component> open(alert);
+        bringToFront(*alert);
+        if (hasButton)
+            key(text == "No" ? "Escape" : "Return");
+        EXPECT_TRUE(loopUntil([&] { return open == nullptr || !open->isOnDesktop(); }))
+            << "the alert \"" << message << "\" stayed";
+        loopFor(50);
+        return message;
+    }
+
+    /// A press at `from`, the pointer moved in steps to `to` and a release, with `withKey` held,
+    /// as a drag and drop in `container`; waits until the drop is over.
+    static void dragAndDrop(juce::DragAndDropContainer& container, juce::Point<int> from,
+                            juce::Point<int> to, const juce::String& withKey = {})
+    {
+        moveTo(from);
+        xdo({"mousedown", "1"});
+        if (withKey.isNotEmpty())
+            xdo({"keydown", withKey});
+        for (int i = 1; i <= 12; ++i)
+            moveTo(from + (to - from) * i / 12);
+        EXPECT_TRUE(container.isDragAndDropActive());
+        xdo({"mouseup", "1"});
+        if (withKey.isNotEmpty())
+            xdo({"keyup", withKey});
+        // A refused drop flies back to its row first; a list starts no drag until it is home.
+        // The release may go to the drag image's window, which has just gone but may still be
+        // mapped on the server for a moment: then the user lets go again.
+        const auto ended = [&container] { return !container.isDragAndDropActive(); };
+        for (int i = 0; i < 50 && !ended(); ++i)
+            loopFor(10);
+        if (!ended())
+            xdo({"mouseup", "1"});
+        EXPECT_TRUE(loopUntil(ended))
+            << "drag from " << from.toString() << " to " << to.toString() << ", buttons "
+            << (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() ? "down" : "up")
+            << ", pointer " << pointer().toString();
+    }
 
     VEXRotary& rotary(int index)
     {

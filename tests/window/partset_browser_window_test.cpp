@@ -21,20 +21,6 @@ namespace
 constexpr int kHighpass = 0;
 constexpr int kToneId = 3;
 
-template <typename Type> Type* modal()
-{
-    return test::findIn<Type>(juce::Component::getCurrentlyModalComponent());
-}
-
-juce::TextButton* buttonNamed(juce::Component& in, const juce::String& text)
-{
-    for (auto* child : in.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child);
-            button != nullptr && button->getButtonText() == text)
-            return button;
-    return nullptr;
-}
-
 class PartsetBrowserWindow : public EditorWindow
 {
 protected:
@@ -85,11 +71,6 @@ protected:
 
     PartsetBrowserComponent* browser() { return editor->getPartsetPopups().getBrowser(); }
 
-    void clickOn(juce::Component& component)
-    {
-        click(onScreen(component, component.getLocalBounds().getCentre()));
-    }
-
     /// A click on the partset button, until the browser shows.
     void openBrowser()
     {
@@ -128,7 +109,8 @@ protected:
         EXPECT_TRUE(loopUntil([&] { return (dialog = modal<GenericNameDialog>()) != nullptr; }));
         if (dialog == nullptr)
             return nullptr;
-        loopFor(100);
+        // A window of its own, placed by the window manager before it is clicked.
+        bringToFront(*dialog->getTopLevelComponent());
         clickOn(dialog->getTextEditor());
         key("ctrl+a");
         type(name);
@@ -136,25 +118,13 @@ protected:
         return dialog;
     }
 
-    /// Waits for an alert and answers it with a click on its button.
+    /// Answers the alert on top with its button `button`; returns its message.
     juce::String answerAlert(const juce::String& button)
     {
-        juce::AlertWindow* alert = nullptr;
-        EXPECT_TRUE(loopUntil([&] { return (alert = modal<juce::AlertWindow>()) != nullptr; }));
-        if (alert == nullptr)
-            return {};
-        // Placed by the window manager, on top, before it is clicked.
-        EXPECT_TRUE(loopUntil([&] { return alert->isShowing() && alert->getPeer() != nullptr; }));
-        loopFor(200);
         // Drawn in the product's look, like the editor it belongs to.
-        EXPECT_EQ(&alert->getLookAndFeel(), VEXLookAndFeel::getInstance());
-        auto text = alert->getDescription();
-        auto* answer = buttonNamed(*alert, button);
-        EXPECT_NE(answer, nullptr) << button;
-        if (answer != nullptr)
-            clickOn(*answer);
-        EXPECT_TRUE(loopUntil([] { return modal<juce::AlertWindow>() == nullptr; }));
-        return text;
+        auto* alert = waitForAlert();
+        EXPECT_TRUE(alert != nullptr && &alert->getLookAndFeel() == VEXLookAndFeel::getInstance());
+        return EditorWindow::answerAlert(button);
     }
 
     juce::File folder;

@@ -25,31 +25,6 @@ constexpr int kMix = 5;
 constexpr int kLoadPreset = 1021;
 constexpr int kEditMidiPrograms = 1023;
 
-juce::AlertWindow* currentAlert()
-{
-    return dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
-}
-
-bool alertOnDesktop()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (dynamic_cast<juce::AlertWindow*>(desktop.getComponent(i)) != nullptr)
-            return true;
-    return false;
-}
-
-juce::TextButton* findButton(juce::Component& in, const juce::String& text)
-{
-    if (auto* button = dynamic_cast<juce::TextButton*>(&in);
-        button != nullptr && button->getButtonText() == text)
-        return button;
-    for (auto* child : in.getChildren())
-        if (auto* found = findButton(*child, text))
-            return found;
-    return nullptr;
-}
-
 /// The position of `text` among the entries of `menu`, separators included, counting from 0.
 int menuIndex(const juce::PopupMenu& menu, const juce::String& text)
 {
@@ -58,21 +33,6 @@ int menuIndex(const juce::PopupMenu& menu, const juce::String& text)
         if (!it.getItem().isSeparator && it.getItem().text == text)
             return index;
     return -1;
-}
-
-/// The entries of an open menu: the innermost components of its window, in order.
-std::vector<juce::Component*> menuEntries(juce::Component& window)
-{
-    std::vector<juce::Component*> entries;
-    std::function<void(juce::Component&)> collect = [&](juce::Component& c)
-    {
-        if (c.getNumChildComponents() == 0 && &c != &window)
-            entries.push_back(&c);
-        for (auto* child : c.getChildren())
-            collect(*child);
-    };
-    collect(window);
-    return entries;
 }
 
 class PresetFilesWindow : public test::EditorWindow
@@ -212,31 +172,17 @@ protected:
         ASSERT_TRUE(test::loopUntil(
             [] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
         test::loopFor(100);
-        const auto entries = menuEntries(*juce::Component::getCurrentlyModalComponent());
+        const auto entries = test::menuEntries(*juce::Component::getCurrentlyModalComponent());
         ASSERT_GT(entries.size(), static_cast<std::size_t>(index));
         auto& entry = *entries[static_cast<std::size_t>(index)];
         click(onScreen(entry, entry.getLocalBounds().getCentre()));
     }
 
-    /// Waits for a question or warning and presses the button `answer`.
-    void answer(const juce::String& text, const juce::String& answerText)
+    /// Waits for a question or warning that says `text` and answers it with `button`.
+    static void answer(const juce::String& text, const juce::String& button)
     {
-        ASSERT_TRUE(test::loopUntil(
-            []
-            {
-                auto* shown = currentAlert();
-                return shown != nullptr && shown->isShowing() && shown->getPeer() != nullptr;
-            }));
-        test::loopFor(150); // mapped and placed before it takes the click
-        auto* alert = currentAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_TRUE(alert->getDescription().contains(text)) << alert->getDescription();
-        auto* button = findButton(*alert, answerText);
-        ASSERT_NE(button, nullptr) << answerText;
-        click(onScreen(*button, button->getLocalBounds().getCentre()));
-        // Gone from the screen too: a click meant for what it covered would land on it.
-        ASSERT_TRUE(test::loopUntil([] { return currentAlert() == nullptr && !alertOnDesktop(); }));
-        test::loopFor(50);
+        const auto message = answerAlert(button);
+        EXPECT_TRUE(message.contains(text)) << message;
     }
 
     static void pressAt(juce::Point<int> at)
@@ -245,26 +191,9 @@ protected:
         xdo({"mousedown", "1"});
     }
 
-    /// A press on `from`, a pointer moved in steps to `to` and a release, with `withKey` held.
     void dragTo(juce::Point<int> from, juce::Point<int> to, const juce::String& withKey = {})
     {
-        pressAt(from);
-        if (withKey.isNotEmpty())
-            xdo({"keydown", withKey});
-        for (int i = 1; i <= 12; ++i)
-            moveTo(from + (to - from) * i / 12);
-        EXPECT_TRUE(manager()->isDragAndDropActive());
-        xdo({"mouseup", "1"});
-        if (withKey.isNotEmpty())
-            xdo({"keyup", withKey});
-        // A refused drop flies back to its row first; the list starts no drag until it is home.
-        // The release may go to a window that has just gone (see `clickUntil`): then again.
-        const auto ended = [this] { return !manager()->isDragAndDropActive(); };
-        for (int i = 0; i < 50 && !ended(); ++i)
-            test::loopFor(10);
-        if (!ended())
-            xdo({"mouseup", "1"});
-        EXPECT_TRUE(test::loopUntil(ended));
+        dragAndDrop(*manager(), from, to, withKey);
     }
 
     /// Clicks `at` until `done` holds. A window that has just left JUCE's desktop (an answered
@@ -290,13 +219,7 @@ protected:
     /// Closes the manager with its OK or Cancel button.
     void closeWith(juce::Button& button)
     {
-        clickUntil(onScreen(button, button.getLocalBounds().getCentre()),
-                   [this] { return editor->getPresetManager() == nullptr; });
-    }
-
-    void clickButton(juce::Button& button)
-    {
-        click(onScreen(button, button.getLocalBounds().getCentre()));
+        clickUntil(centreOf(button), [this] { return editor->getPresetManager() == nullptr; });
     }
 
     juce::String programName() const
@@ -432,7 +355,7 @@ TEST_F(PresetFilesWindow, RealDragsMoveCopyExportAndRefuseWhereOnlyUserFoldersTa
     {
         selectRow("Stay");
         dragTo(rowCentre("Stay"), itemCentre(refused));
-        EXPECT_EQ(currentAlert(), nullptr) << refused;
+        EXPECT_EQ(modal<juce::AlertWindow>(), nullptr) << refused;
         EXPECT_TRUE(stay.existsAsFile()) << refused;
         EXPECT_EQ(list().getResults().size(), 3u) << refused;
         EXPECT_EQ(tree().getSelectedFolderId(), "[User]/Src") << refused;
@@ -482,7 +405,7 @@ TEST_F(PresetFilesWindow, AssignedMidiProgramsLoadOnProgramChangesAndCancelKeeps
     EXPECT_EQ(manager->getTab(), 1);
     auto* programs = manager->getMidiProgramsList();
     ASSERT_NE(programs, nullptr);
-    auto* assign = findButton(*manager, ">>");
+    auto* assign = test::findButton(manager, ">>");
     ASSERT_NE(assign, nullptr);
     const auto programRow = [&](int row)
     { return onScreen(*programs, programs->getRowPosition(row, true).getCentre()); };
@@ -492,7 +415,7 @@ TEST_F(PresetFilesWindow, AssignedMidiProgramsLoadOnProgramChangesAndCancelKeeps
     // ">>" puts the selected preset on the selected program and moves on to the next one.
     click(programRow(0));
     selectRow("One");
-    clickButton(*assign);
+    clickOn(*assign);
     EXPECT_EQ(programs->getTable().get(0).name, "One");
     EXPECT_EQ(programs->getSelectedRow(), 1);
     // A double-click on a preset, then Return on the list.
@@ -533,9 +456,9 @@ TEST_F(PresetFilesWindow, AssignedMidiProgramsLoadOnProgramChangesAndCancelKeeps
     click(onScreen(*again->getMidiProgramsList(),
                    again->getMidiProgramsList()->getRowPosition(0, true).getCentre()));
     selectRow("Four");
-    auto* assignAgain = findButton(*again, ">>");
+    auto* assignAgain = test::findButton(again, ">>");
     ASSERT_NE(assignAgain, nullptr);
-    clickButton(*assignAgain);
+    clickOn(*assignAgain);
     ASSERT_EQ(again->getMidiProgramsList()->getTable().get(0).name, "Four");
     closeWith(again->getCancelButton());
     EXPECT_EQ(core->getPresetManagerModel()->getMidiProgramTable().get(0).id,
@@ -587,12 +510,11 @@ TEST_F(PresetFilesWindow, AManagerClosedDuringADragOrItsQuestionLeavesTheFilesAl
     selectItem("[User]/Src");
     selectRow("Move");
     key("Delete");
-    ASSERT_TRUE(test::loopUntil([] { return currentAlert() != nullptr; }));
+    ASSERT_TRUE(test::loopUntil([] { return modal<juce::AlertWindow>() != nullptr; }));
     core->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     ASSERT_TRUE(test::loopUntil([&] { return editor->getPresetManager() == nullptr; }));
-    if (currentAlert() != nullptr)
-        key("Return");
-    EXPECT_TRUE(test::loopUntil([] { return currentAlert() == nullptr && !alertOnDesktop(); }));
+    if (modal<juce::AlertWindow>() != nullptr)
+        answerAlert("Yes");
     test::loopFor(200);
     EXPECT_TRUE(source.existsAsFile());
 
@@ -601,11 +523,10 @@ TEST_F(PresetFilesWindow, AManagerClosedDuringADragOrItsQuestionLeavesTheFilesAl
     selectItem("[User]/Src");
     selectRow("Move");
     key("Delete");
-    ASSERT_TRUE(test::loopUntil([] { return currentAlert() != nullptr; }));
+    ASSERT_TRUE(test::loopUntil([] { return modal<juce::AlertWindow>() != nullptr; }));
     closeEditor();
-    if (currentAlert() != nullptr)
-        key("Return");
-    EXPECT_TRUE(test::loopUntil([] { return currentAlert() == nullptr && !alertOnDesktop(); }));
+    if (modal<juce::AlertWindow>() != nullptr)
+        answerAlert("Yes");
     test::loopFor(200);
     EXPECT_TRUE(source.existsAsFile());
 }

@@ -108,30 +108,6 @@ protected:
         return loopUntil([this] { return manager() == nullptr; });
     }
 
-    static juce::Point<int> centreOf(juce::Component& component)
-    {
-        return onScreen(component, component.getLocalBounds().getCentre());
-    }
-
-    static void clickOn(juce::Component& component, const juce::String& withKey = {})
-    {
-        click(centreOf(component), withKey);
-    }
-
-    /// Activates a top-level window through the window manager, which raises it and gives it
-    /// the keyboard, and waits until it is the active one. (The tool asks the window manager;
-    /// asking the server from here whether a window has the focus races with windows going.)
-    static bool bringToFront(juce::Component& window)
-    {
-        auto* peer = window.getPeer();
-        if (peer == nullptr)
-            return false;
-        const auto id = static_cast<juce::uint64>(
-            reinterpret_cast<juce::pointer_sized_uint>(peer->getNativeHandle()));
-        xdo({"windowactivate", "--sync", juce::String(id)});
-        return true;
-    }
-
     static void rightClick(juce::Point<int> at)
     {
         moveTo(at);
@@ -310,50 +286,6 @@ protected:
     {
         rightClick(rowPoint(m, name));
         return chooseMenuItem(text);
-    }
-
-    /// Waits for an alert on top; null when none came.
-    static juce::AlertWindow* waitForAlert()
-    {
-        juce::AlertWindow* alert = nullptr;
-        loopUntil(
-            [&]
-            {
-                alert =
-                    dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
-                return alert != nullptr && alert->isShowing();
-            });
-        return alert;
-    }
-
-    /// Answers the alert on top with its button `text` ("Yes" and "OK" are Return, "No" is
-    /// Escape); returns the alert's message, empty when no alert came.
-    static juce::String answerAlert(const juce::String& text)
-    {
-        auto* alert = waitForAlert();
-        if (alert == nullptr)
-        {
-            ADD_FAILURE() << "no alert to answer " << text;
-            return {};
-        }
-        // The alert describes itself as its title, ". " and its message.
-        const juce::String message =
-            alert->getDescription().fromFirstOccurrenceOf(alert->getName() + ". ", false, false);
-        // The keys go to the active window.
-        bringToFront(*alert);
-        juce::Component::SafePointer<juce::Component> open(alert);
-        juce::TextButton* found = nullptr;
-        for (auto* child : alert->getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*>(child);
-                button != nullptr && button->getButtonText() == text)
-                found = button;
-        EXPECT_NE(found, nullptr) << "no button " << text << " on \"" << message << "\"";
-        // Answered with the button's key: a window just placed may still be moving when a
-        // click computed from its bounds arrives.
-        if (found != nullptr)
-            key(text == "No" ? "Escape" : "Return");
-        EXPECT_TRUE(loopUntil([&] { return open == nullptr || !open->isCurrentlyModal(); }));
-        return message;
     }
 
     /// Waits for a name dialog on top, replaces its text by typing `name` and clicks its "OK".

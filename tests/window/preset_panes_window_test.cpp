@@ -99,17 +99,7 @@ protected:
 
     void dragRowTo(int row, juce::Point<int> to, const juce::String& withKey = {})
     {
-        const auto from = rowCentre(row);
-        moveTo(from);
-        if (withKey.isNotEmpty())
-            xdo({"keydown", withKey});
-        xdo({"mousedown", "1"});
-        for (int i = 1; i <= 12; ++i)
-            moveTo(from + (to - from) * i / 12);
-        xdo({"mouseup", "1"});
-        if (withKey.isNotEmpty())
-            xdo({"keyup", withKey});
-        test::loopFor(100);
+        dragAndDrop(*panes, rowCentre(row), to, withKey);
     }
 
     LockedStringList favourites;
@@ -143,13 +133,7 @@ TEST_F(PresetPanesWindow, DraggedRowsMoveIntoAFolderAndShiftCopiesThem)
     click(rowCentre(1), "shift");
     ASSERT_EQ(panes->list.getSelectedPresets().size(), 2u);
     dragRowTo(0, itemCentre("[User]/Target"));
-    ASSERT_TRUE(test::loopUntil(
-        []
-        {
-            return dynamic_cast<juce::AlertWindow*>(
-                       juce::Component::getCurrentlyModalComponent()) != nullptr;
-        }));
-    key("Return");
+    EXPECT_TRUE(answerAlert("Yes").isNotEmpty());
     EXPECT_TRUE(test::loopUntil([&] { return panes->list.getResults().empty(); }));
     EXPECT_TRUE(presets().getChildFile("Target/a.xml").existsAsFile());
     EXPECT_TRUE(presets().getChildFile("Target/b.xml").existsAsFile());
@@ -166,26 +150,11 @@ TEST_F(PresetPanesWindow, TheFolderMenuDeletesAFolderAfterItsQuestion)
     xdo({"click", "3"});
     ASSERT_TRUE(
         test::loopUntil([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
-    // The menu's items are the innermost components of its window, in order: New Folder,
-    // Rename Folder, Delete Folder.
-    std::vector<juce::Component*> items;
-    std::function<void(juce::Component&)> collect = [&](juce::Component& c)
-    {
-        if (c.getNumChildComponents() == 0)
-            items.push_back(&c);
-        for (auto* child : c.getChildren())
-            collect(*child);
-    };
-    collect(*juce::Component::getCurrentlyModalComponent());
+    // New Folder, Rename Folder, Delete Folder.
+    const auto items = test::menuEntries(*juce::Component::getCurrentlyModalComponent());
     ASSERT_GE(items.size(), 3u);
     click(onScreen(*items[2], items[2]->getLocalBounds().getCentre()));
-    ASSERT_TRUE(test::loopUntil(
-        []
-        {
-            return dynamic_cast<juce::AlertWindow*>(
-                       juce::Component::getCurrentlyModalComponent()) != nullptr;
-        }));
-    key("Return");
+    EXPECT_TRUE(answerAlert("Yes").isNotEmpty());
     EXPECT_TRUE(test::loopUntil([this] { return !presets().getChildFile("Old").exists(); }));
     EXPECT_EQ(panes->tree.findItem("[User]/Old"), nullptr);
     EXPECT_EQ(panes->tree.getSelectedFolderId(), "[User]");
@@ -199,15 +168,9 @@ TEST_F(PresetPanesWindow, AQuestionLeftOpenWhenThePanesCloseDoesNothing)
     panes->tree.selectId("[User]/Src");
     click(rowCentre(0));
     dragRowTo(0, itemCentre("[User]/Target"));
-    ASSERT_TRUE(test::loopUntil(
-        []
-        {
-            return dynamic_cast<juce::AlertWindow*>(
-                       juce::Component::getCurrentlyModalComponent()) != nullptr;
-        }));
+    ASSERT_NE(waitForAlert(), nullptr);
     panes.reset();
-    key("Return");
-    test::loopFor(100);
+    answerAlert("Yes");
     EXPECT_TRUE(presets().getChildFile("Src/a.xml").existsAsFile());
     EXPECT_TRUE(presets().getChildFile("Target/a.xml").loadFileAsString().contains("Old"));
 }
