@@ -277,6 +277,8 @@ void FoundPresetsList::removePresetById(const juce::String& id)
             listBox_.deselectRow(row);
             listBox_.updateContent();
             listBox_.repaint();
+            if (listener_ != nullptr)
+                listener_->foundPresetsRemoved({id});
             return;
         }
 }
@@ -301,13 +303,17 @@ void FoundPresetsList::deleteRows(const juce::SparseSet<int>& rows, bool ask)
         list.push_back(rows[i]);
     const auto deletion =
         library::deletePresets(results_, list, *s_.fileSystem, s_.settings, *s_.favourites);
+    std::vector<juce::String> removed;
     for (const int row : deletion.removedRows)
     {
         listBox_.deselectRow(row);
+        removed.push_back(results_[static_cast<std::size_t>(row)].id);
         results_.erase(results_.begin() + row);
     }
     listBox_.updateContent();
     listBox_.repaint();
+    if (listener_ != nullptr && !removed.empty())
+        listener_->foundPresetsRemoved(removed);
     if (deletion.message.isNotEmpty())
         showOkAlert(kWarningIcon, deletion.message, nullptr, this);
 }

@@ -40,6 +40,8 @@ public:
         /// A left double click on a row.
         virtual void foundPresetDoubleClicked(const FoundPreset& /*preset*/) {}
         virtual void foundPresetsReturnKeyPressed() {}
+        /// Rows left the list because their presets were deleted or moved away.
+        virtual void foundPresetsRemoved(const std::vector<juce::String>& /*ids*/) {}
     };
 
     static constexpr int kRowHeight = 23;

@@ -740,7 +740,8 @@ void PresetManagerComponent::buttonClicked(juce::Button* button)
             saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
             return;
         }
-        if (s_.mode == PresetManagerMode::load && s_.presetLoader != nullptr)
+        if (s_.mode == PresetManagerMode::load && s_.presetLoader != nullptr &&
+            selectedPresetId_.isNotEmpty())
             s_.presetLoader->loadPreset(selectedPresetId_, true);
         close(true);
         return;
@@ -781,6 +782,17 @@ void PresetManagerComponent::searchButtonClicked(SearchComponent* /*search*/)
 void PresetManagerComponent::foundPresetSelected(const FoundPreset& preset)
 {
     showFoundPresetProperties(preset);
+}
+
+void PresetManagerComponent::foundPresetsRemoved(const std::vector<juce::String>& ids)
+{
+    if (selectedPresetId_.isEmpty() ||
+        std::find(ids.begin(), ids.end(), selectedPresetId_) == ids.end())
+        return;
+    // OK has nothing left to load; in Save mode the rows hold the name to save under.
+    selectedPresetId_.clear();
+    if (s_.mode != PresetManagerMode::save)
+        showFoundPresetProperties({});
 }
 
 void PresetManagerComponent::libraryItemSelected(const juce::String& /*id*/)

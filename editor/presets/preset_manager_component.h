@@ -137,6 +137,7 @@ public:
     void foundPresetSelected(const FoundPreset& preset) override;
     void foundPresetDoubleClicked(const FoundPreset& preset) override;
     void foundPresetsReturnKeyPressed() override;
+    void foundPresetsRemoved(const std::vector<juce::String>& ids) override;
     // PresetLibraryTree::Listener
     void libraryItemSelected(const juce::String& id) override;
 

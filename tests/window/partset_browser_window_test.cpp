@@ -109,9 +109,10 @@ protected:
         EXPECT_TRUE(loopUntil([&] { return (dialog = modal<GenericNameDialog>()) != nullptr; }));
         if (dialog == nullptr)
             return nullptr;
-        // A window of its own, placed by the window manager before it is clicked.
+        // A window of its own, made the active one by the window manager; the name field has
+        // the keys without a click.
         bringToFront(*dialog->getTopLevelComponent());
-        clickOn(dialog->getTextEditor());
+        EXPECT_TRUE(loopUntil([&] { return dialog->getTextEditor().hasKeyboardFocus(false); }));
         key("ctrl+a");
         type(name);
         key("Return");

@@ -272,6 +272,9 @@ TEST_F(PresetFilesWindow, DeletesPresetsAndFoldersAfterTheQuestionAndRestoresFac
     key("Delete");
     answer("Are you sure you want to remove the selected preset?", "Yes");
     EXPECT_FALSE(presets().getChildFile("Keep/Alpha.xml").exists());
+    // The properties no longer show it, and OK has nothing to load.
+    EXPECT_TRUE(manager->getSelectedPresetId().isEmpty());
+    EXPECT_TRUE(manager->getNameText().isEmpty());
     names = rowNames();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<juce::String>{"Beta", "Gamma"}));

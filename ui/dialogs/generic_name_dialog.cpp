@@ -28,7 +28,6 @@ GenericNameDialog::GenericNameDialog(const juce::String& initialName,
         button->addListener(this);
         button->setWantsKeyboardFocus(true);
     }
-    ok_.grabKeyboardFocus();
     editor_.addListener(this);
     setSize(kWidth, kHeight);
 }
@@ -49,6 +48,21 @@ void GenericNameDialog::resized()
     editor_.setBounds(10, 26, getWidth() - 20, 22);
     ok_.setBounds(getWidth() - 119, getHeight() - 30, 52, 23);
     cancel_.setBounds(getWidth() - 62, getHeight() - 30, 52, 23);
+}
+
+void GenericNameDialog::parentHierarchyChanged()
+{
+    // The name takes the keys once the dialog is on screen (a component takes the focus only
+    // while it shows), its text selected, so that typing replaces it and Return is OK.
+    if (focusAsked_ || !getTopLevelComponent()->isOnDesktop())
+        return;
+    focusAsked_ = true;
+    juce::MessageManager::callAsync(
+        [dialog = juce::Component::SafePointer<GenericNameDialog>(this)]
+        {
+            if (dialog != nullptr && dialog->isShowing())
+                dialog->editor_.grabKeyboardFocus();
+        });
 }
 
 void GenericNameDialog::accept()

@@ -58,6 +58,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
 private:
     void accept();
@@ -74,6 +75,7 @@ private:
     juce::TextButton ok_{"OK"};
     juce::TextButton cancel_{"Cancel"};
     juce::TextEditor editor_;
+    bool focusAsked_ = false;
 };
 
 } // namespace velmora
