@@ -300,9 +300,10 @@ protected:
 
     /// Answers the alert on top with its button `text` ("Yes" and "OK" are Return, "No" is
     /// Escape) and waits until it has left the screen; returns the alert's message, empty when
-    /// no alert came. The keys go to the alert once the window manager has made it the active
-    /// window: a click computed from the bounds of a window just placed may arrive while it is
-    /// still moving, and a key pressed before it is active reaches the window below.
+    /// no alert came. The key goes to the alert once the window manager has made it the active
+    /// window and the server gives it the keyboard: a click computed from the bounds of a window
+    /// just placed may arrive while it is still moving. It is pressed once: on a loaded machine
+    /// the alert may take seconds to close, and a second press would reach the window below.
     static juce::String answerAlert(const juce::String& text)
     {
         auto* alert = waitForAlert();
@@ -317,13 +318,39 @@ protected:
         const bool hasButton = findButton(alert, text) != nullptr;
         EXPECT_TRUE(hasButton) << "no button " << text << " on \"" << message << '"';
         juce::Component::SafePointer<juce::Component> open(alert);
-        bringToFront(*alert);
+        const auto answered = [&open] { return open == nullptr || !open->isCurrentlyModal(); };
         if (hasButton)
-            key(text == "No" ? "Escape" : "Return");
+        {
+            bringToFront(*alert);
+            EXPECT_TRUE(loopUntil([&] { return answered() || alert->getPeer()->isFocused(); }))
+                << "the alert \"" << message << "\" never got the keyboard";
+            if (!answered())
+                key(text == "No" ? "Escape" : "Return");
+        }
         EXPECT_TRUE(loopUntil([&] { return open == nullptr || !open->isOnDesktop(); }))
             << "the alert \"" << message << "\" stayed";
-        loopFor(50);
+        activateTopWindow();
         return message;
+    }
+
+    /// Makes the window now on top active again once one above it has gone: the window manager
+    /// takes its frame off the screen only when it gets to it, and until then a click there
+    /// lands on the frame and keys go nowhere. It does things in turn, so once it has activated
+    /// the window below, the frame is gone.
+    static void activateTopWindow()
+    {
+        juce::Component* top = nullptr;
+        if (auto* modalComponent = juce::Component::getCurrentlyModalComponent())
+            top = modalComponent->getTopLevelComponent();
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); top == nullptr && --i >= 0;)
+            if (auto* window = desktop.getComponent(i);
+                window->isVisible() && window->getPeer() != nullptr &&
+                (window->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
+                top = window;
+        if (top != nullptr)
+            bringToFront(*top);
+        loopFor(50);
     }
 
     /// A press at `from`, the pointer moved in steps to `to` and a release, with `withKey` held,
@@ -331,6 +358,19 @@ protected:
     static void dragAndDrop(juce::DragAndDropContainer& container, juce::Point<int> from,
                             juce::Point<int> to, const juce::String& withKey = {})
     {
+        // The last drop's image may still be fading in a window of its own under the pointer; a
+        // press there goes to that window, and the release with it.
+        EXPECT_TRUE(loopUntil(
+            []
+            {
+                for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+                    if (auto* peer = juce::ComponentPeer::getPeer(i);
+                        (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresMouseClicks) !=
+                            0 &&
+                        dynamic_cast<juce::TooltipWindow*>(&peer->getComponent()) == nullptr)
+                        return false;
+                return true;
+            }));
         moveTo(from);
         xdo({"mousedown", "1"});
         if (withKey.isNotEmpty())

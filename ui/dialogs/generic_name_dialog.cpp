@@ -30,9 +30,22 @@ GenericNameDialog::GenericNameDialog(const juce::String& initialName,
     }
     editor_.addListener(this);
     setSize(kWidth, kHeight);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
 }
 
-GenericNameDialog::~GenericNameDialog() = default;
+GenericNameDialog::~GenericNameDialog()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
+}
+
+void GenericNameDialog::globalFocusChanged(juce::Component* focused)
+{
+    // The window takes the keys itself when it shows and when it has them back (after an alert
+    // that it opened); the name is what they are for, its text selected: typing replaces it and
+    // Return is OK.
+    if (focused != nullptr && focused != this && focused == getTopLevelComponent() && isShowing())
+        editor_.grabKeyboardFocus();
+}
 
 void GenericNameDialog::paint(juce::Graphics& g)
 {
@@ -48,21 +61,6 @@ void GenericNameDialog::resized()
     editor_.setBounds(10, 26, getWidth() - 20, 22);
     ok_.setBounds(getWidth() - 119, getHeight() - 30, 52, 23);
     cancel_.setBounds(getWidth() - 62, getHeight() - 30, 52, 23);
-}
-
-void GenericNameDialog::parentHierarchyChanged()
-{
-    // The name takes the keys once the dialog is on screen (a component takes the focus only
-    // while it shows), its text selected, so that typing replaces it and Return is OK.
-    if (focusAsked_ || !getTopLevelComponent()->isOnDesktop())
-        return;
-    focusAsked_ = true;
-    juce::MessageManager::callAsync(
-        [dialog = juce::Component::SafePointer<GenericNameDialog>(this)]
-        {
-            if (dialog != nullptr && dialog->isShowing())
-                dialog->editor_.grabKeyboardFocus();
-        });
 }
 
 void GenericNameDialog::accept()

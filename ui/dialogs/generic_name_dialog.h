@@ -22,7 +22,8 @@ public:
 class GenericNameDialog final : public juce::Component,
                                 public ValidatorConfirmation,
                                 private juce::Button::Listener,
-                                private juce::TextEditor::Listener
+                                private juce::TextEditor::Listener,
+                                private juce::FocusChangeListener
 {
 public:
     class Validator
@@ -58,7 +59,6 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
-    void parentHierarchyChanged() override;
 
 private:
     void accept();
@@ -67,6 +67,7 @@ private:
     void buttonClicked(juce::Button* button) override;
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
+    void globalFocusChanged(juce::Component* focused) override;
 
     juce::String name_;
     std::unique_ptr<Validator> validator_;
@@ -75,7 +76,6 @@ private:
     juce::TextButton ok_{"OK"};
     juce::TextButton cancel_{"Cancel"};
     juce::TextEditor editor_;
-    bool focusAsked_ = false;
 };
 
 } // namespace velmora
