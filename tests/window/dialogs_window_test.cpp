@@ -212,6 +212,34 @@ TEST_F(WindowedDialogs, AListFollowsTheKeyboardFocusInAndOut)
     EXPECT_FALSE(list.isFocused());
 }
 
+TEST_F(WindowedDialogs, AnAnsweredAlertGivesTheKeysBackToWhatHadThem)
+{
+    juce::Component window;
+    juce::TextEditor first, second;
+    window.setBounds(0, 0, 200, 100);
+    first.setBounds(0, 0, 200, 30);
+    second.setBounds(0, 50, 200, 30);
+    window.addAndMakeVisible(first);
+    window.addAndMakeVisible(second);
+    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible(true);
+    window.toFront(true);
+    ASSERT_TRUE(test::pumpUntil([&window] { return window.getPeer()->isFocused(); }));
+    // The second field, not the window's first: what the window would pick by itself.
+    second.grabKeyboardFocus();
+    ASSERT_TRUE(test::pumpUntil([&second] { return second.hasKeyboardFocus(false); }));
+
+    AlertRecord record;
+    showYesNoAlert(kQuestionIcon, "Remove it?", std::make_unique<RecordingAlertCallback>(record),
+                   &window);
+    auto* alert = waitForModal<juce::AlertWindow>();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(test::pumpUntil([alert] { return alert->hasKeyboardFocus(true); }));
+    click(*alert, "No");
+    ASSERT_TRUE(test::pumpUntil([&record] { return record.deleted; }));
+    EXPECT_TRUE(second.hasKeyboardFocus(false));
+}
+
 class CountingPanel final : public juce::Component
 {
 public:

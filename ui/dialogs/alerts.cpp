@@ -13,17 +13,23 @@ struct ButtonSpec
 };
 
 // The modal callback of an alert: owns the user's callback and holds its associated component
-// weakly. `hadComponent` tells a component deleted before the answer from none at all.
+// weakly. `hadComponent` tells a component deleted before the answer from none at all. The
+// component that had the keys before the alert has them back once it is answered (its window,
+// focused again, would otherwise give them to its first component).
 class AlertAnswer
 {
 public:
     AlertAnswer(std::unique_ptr<PopupAlertDialogCallback> callback, juce::Component* component)
-        : callback_(std::move(callback)), component_(component), hadComponent_(component != nullptr)
+        : callback_(std::move(callback)), component_(component),
+          focusedBefore_(juce::Component::getCurrentlyFocusedComponent()),
+          hadComponent_(component != nullptr)
     {
     }
 
     void operator()(int result) const
     {
+        if (focusedBefore_ != nullptr && focusedBefore_->isShowing())
+            focusedBefore_->grabKeyboardFocus();
         if (callback_ == nullptr || (hadComponent_ && component_ == nullptr))
             return;
         callback_->alertClosed(result);
@@ -34,6 +40,7 @@ private:
     // copy, when the modal machinery drops the closed alert's callbacks.
     std::shared_ptr<PopupAlertDialogCallback> callback_;
     juce::Component::SafePointer<juce::Component> component_;
+    juce::Component::SafePointer<juce::Component> focusedBefore_;
     bool hadComponent_;
 };
 
