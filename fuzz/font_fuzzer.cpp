@@ -12,8 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     velmora::fuzz::startJuceForTheRun();
-    velmora::FontHolder fonts([data, size](const juce::String&)
-                              { return velmora::ResourceData{size, data}; });
+    velmora::FontHolder fonts(
+        [data, size](const juce::String&) {
+            return velmora::ResourceData{size, data};
+        });
     try
     {
         const juce::Font font = fonts.getRegular();
