@@ -298,12 +298,11 @@ protected:
         return alert;
     }
 
-    /// Answers the alert on top with its button `text` ("Yes" and "OK" are Return, "No" is
-    /// Escape) and waits until it has left the screen; returns the alert's message, empty when
-    /// no alert came. The key goes to the alert once the window manager has made it the active
-    /// window and the server gives it the keyboard: a click computed from the bounds of a window
-    /// just placed may arrive while it is still moving. It is pressed once: on a loaded machine
-    /// the alert may take seconds to close, and a second press would reach the window below.
+    /// Answers the alert on top with a click on its button `text` and waits until it has left
+    /// the screen; returns the alert's message, empty when no alert came. The click comes once
+    /// the window manager has made the alert the active window: a window it has just placed may
+    /// still be moving, and a click computed from its bounds would miss. (A click needs no
+    /// keyboard focus, which on a loaded machine may still be on its way to the alert.)
     static juce::String answerAlert(const juce::String& text)
     {
         auto* alert = waitForAlert();
@@ -315,18 +314,13 @@ protected:
         // The alert describes itself as its title, ". " and its message.
         const juce::String message =
             alert->getDescription().fromFirstOccurrenceOf(alert->getName() + ". ", false, false);
-        const bool hasButton = findButton(alert, text) != nullptr;
-        EXPECT_TRUE(hasButton) << "no button " << text << " on \"" << message << '"';
         juce::Component::SafePointer<juce::Component> open(alert);
-        const auto answered = [&open] { return open == nullptr || !open->isCurrentlyModal(); };
-        if (hasButton)
-        {
-            bringToFront(*alert);
-            EXPECT_TRUE(loopUntil([&] { return answered() || alert->getPeer()->isFocused(); }))
-                << "the alert \"" << message << "\" never got the keyboard";
-            if (!answered())
-                key(text == "No" ? "Escape" : "Return");
-        }
+        bringToFront(*alert);
+        loopFor(100); // where the window manager put it, as JUCE learns it
+        if (auto* button = findButton(open.getComponent(), text))
+            clickOn(*button);
+        else
+            ADD_FAILURE() << "no button " << text << " on \"" << message << '"';
         EXPECT_TRUE(loopUntil([&] { return open == nullptr || !open->isOnDesktop(); }))
             << "the alert \"" << message << "\" stayed";
         activateTopWindow();
