@@ -269,9 +269,10 @@ TEST_F(PresetFilesWindow, DeletesPresetsAndFoldersAfterTheQuestionAndRestoresFac
     key("Delete");
     answer("Are you sure you want to remove the selected preset?", "No");
     EXPECT_TRUE(presets().getChildFile("Keep/Alpha.xml").existsAsFile());
-    // On a loaded machine the window manager may hand the keys back to another part of the
-    // manager; the user clicks the row again before the key.
-    clickUntil(rowCentre("Alpha"), [this] { return list().getListBox().hasKeyboardFocus(true); });
+    // On a loaded machine the keys may not be back with the list yet once the question has
+    // gone; the user clicks the row again before the key.
+    click(rowCentre("Alpha"));
+    ASSERT_TRUE(test::loopUntil([this] { return list().getListBox().hasKeyboardFocus(true); }));
     key("Delete");
     answer("Are you sure you want to remove the selected preset?", "Yes");
     EXPECT_FALSE(presets().getChildFile("Keep/Alpha.xml").exists());
