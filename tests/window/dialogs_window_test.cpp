@@ -40,6 +40,15 @@ protected:
 
     static juce::Component* modal() { return juce::Component::getCurrentlyModalComponent(); }
 
+    /// Puts `window` on the desktop in front and waits until it has the keyboard.
+    static bool showFocused(juce::Component& window)
+    {
+        window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        window.setVisible(true);
+        window.toFront(true);
+        return test::pumpUntil([&window] { return window.getPeer()->isFocused(); });
+    }
+
     template <typename Type> static Type* waitForModal()
     {
         Type* found = nullptr;
@@ -199,10 +208,7 @@ TEST_F(WindowedDialogs, AListFollowsTheKeyboardFocusInAndOut)
     other.setBounds(0, 100, 200, 30);
     window.addAndMakeVisible(list);
     window.addAndMakeVisible(other);
-    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible(true);
-    window.toFront(true);
-    ASSERT_TRUE(test::pumpUntil([&window] { return window.getPeer()->isFocused(); }));
+    ASSERT_TRUE(showFocused(window));
 
     list.grabKeyboardFocus();
     test::pumpUntil([&list] { return list.isFocused(); });
@@ -221,10 +227,7 @@ TEST_F(WindowedDialogs, AnAnsweredAlertGivesTheKeysBackToWhatHadThem)
     second.setBounds(0, 50, 200, 30);
     window.addAndMakeVisible(first);
     window.addAndMakeVisible(second);
-    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible(true);
-    window.toFront(true);
-    ASSERT_TRUE(test::pumpUntil([&window] { return window.getPeer()->isFocused(); }));
+    ASSERT_TRUE(showFocused(window));
     // The second field, not the window's first: what the window would pick by itself.
     second.grabKeyboardFocus();
     ASSERT_TRUE(test::pumpUntil([&second] { return second.hasKeyboardFocus(false); }));

@@ -108,12 +108,6 @@ protected:
 
 TEST_F(PresetPanesWindow, DraggedRowsMoveIntoAFolderAndShiftCopiesThem)
 {
-#if defined(__SANITIZE_THREAD__)
-    // Under the thread sanitizer one of these drags at times never ends (the buttons up and the
-    // pointer on the folder, JUCE's drag still active after 20 s), cause not found; the real
-    // manager's drags (PresetFilesWindow) run there instead.
-    GTEST_SKIP() << "a drag in the bare panes may never end under the thread sanitizer";
-#endif
     writeProgram("Src/a.xml", "A");
     writeProgram("Src/b.xml", "B");
     presets().getChildFile("Target").createDirectory();

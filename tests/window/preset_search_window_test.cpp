@@ -171,12 +171,8 @@ TEST_F(PresetSearchWindow, TheWindowStaysResponsiveAndANewSearchReplacesTheRunni
     ASSERT_TRUE(test::loopUntil(
         [&] { return !typing.entries.empty() && typing.entries.back().text == "bright"; }))
         << field.getText();
-#if !defined(__SANITIZE_THREAD__)
-    // (The thread sanitizer's build runs the scan and the tool that types several times slower;
-    // there the scan may end before the first key arrives.)
     EXPECT_TRUE(typing.entries.front().searching) << "the search ended before the keys came";
     EXPECT_LT(typing.entries.front().rows, static_cast<std::size_t>(presetsTagged(0)));
-#endif
     EXPECT_EQ(list.getRequestText(), "warm");
 
     // Return starts the new search; a message posted then runs within a few turns of the
