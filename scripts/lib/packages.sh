@@ -1,10 +1,11 @@
 # The Debian packages that building the plug-in needs (fonts-lato gives the
 # three faces packed into plugin.vrb), and those that only its tests add:
-# GoogleTest, Google Benchmark, LV2 and lilv for the test hosts, and x11-utils,
-# whose xdpyinfo lets scripts/run see in its test that no X server answers.
+# GoogleTest, Google Benchmark, LV2 and lilv for the test hosts, x11-utils,
+# whose xdpyinfo lets scripts/run see in its test that no X server answers, and
+# locales, whose character maps let the tests make a locale with a decimal comma.
 # shellcheck shell=bash disable=SC2034 # the arrays are read by the scripts that source this
 build_packages=(g++ cmake ninja-build pkg-config juce-modules-source libpng-dev libjpeg-dev fonts-lato)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev lv2-dev liblilv-dev x11-utils xvfb xauth openbox xdotool)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev lv2-dev liblilv-dev x11-utils xvfb xauth openbox xdotool locales)
 
 # ensure_packages NAME...: installs the Debian packages that are missing,
 # through sudo when not root.

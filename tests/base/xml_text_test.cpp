@@ -1,5 +1,6 @@
 // Reading outside XML safely, and numbers written the same under every locale.
 #include "base/xml/xml_text.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -122,19 +123,11 @@ TEST(XmlTextTest, TextFromBytesIsWellFormedUtf8WhateverTheBytes)
 
 TEST(XmlTextTest, NumbersUseAPointUnderACommaLocale)
 {
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name) != nullptr)
-        {
-            comma = name;
-            break;
-        }
+    const test::CommaLocale comma;
+    ASSERT_TRUE(comma.madeC()) << comma.failure();
     EXPECT_EQ(numberText(0.1), "0.1");
     EXPECT_EQ(numberText(0.8695000171661377), "0.8695000171661377");
     EXPECT_EQ(numberText(1.0), "1");
-    std::setlocale(LC_NUMERIC, "C");
-    if (comma == nullptr)
-        GTEST_SKIP() << "no locale to switch to";
 }
 
 TEST(XmlTextTest, NumberAttributesThatAreNotFiniteNumbersAreMissing)

@@ -29,9 +29,13 @@ public:
         // Only the numeric category is defined, so localedef warns about the others.
         const auto command = "localedef -c -i '" + (folder_ / "source").string() + "' -f UTF-8 '" +
                              (folder_ / "xx_XX.UTF-8").string() + "' >/dev/null 2>&1";
+        // The status tells nothing: localedef fails for the warnings too.
         [[maybe_unused]] const int status = std::system(command.c_str());
         ::setenv("LOCPATH", folder_.c_str(), 1);
         madeC_ = std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
+        if (!madeC_)
+            failure_ = "localedef could not make a locale with a decimal comma: it needs the "
+                       "UTF-8 character map of Debian's package \"locales\"; install that package";
         struct Comma : std::numpunct<char>
         {
             char do_decimal_point() const override { return ','; }
@@ -49,10 +53,13 @@ public:
     }
 
     bool madeC() const { return madeC_; }
+    /// Why the C locale could not be made; empty when it was.
+    const std::string& failure() const { return failure_; }
 
 private:
     std::filesystem::path folder_;
     bool madeC_ = false;
+    std::string failure_;
     std::locale previous_;
 };
 

@@ -362,7 +362,7 @@ TEST_F(ParameterStoreTest, Memberships)
 TEST_F(ParameterStoreTest, NumbersUseAPointUnderAnyLocale)
 {
     const test::CommaLocale comma;
-    ASSERT_TRUE(comma.madeC());
+    ASSERT_TRUE(comma.madeC()) << comma.failure();
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 0.5);
     ASSERT_STREQ(printed, "0,5"); // the locale is really in force

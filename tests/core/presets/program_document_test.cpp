@@ -328,7 +328,7 @@ TEST_F(ProgramDocumentsTest, InternalParametersTravelAsTheirSavedObjects)
 TEST_F(ProgramDocumentsTest, NumbersUseAPointUnderACommaLocale)
 {
     const test::CommaLocale comma;
-    ASSERT_TRUE(comma.madeC());
+    ASSERT_TRUE(comma.madeC()) << comma.failure();
     ASSERT_EQ(juce::String(0.25), "0,25"); // JUCE's own conversion follows the host's locale
 
     set(P::kMix, 0.25f);
