@@ -36,8 +36,14 @@ function(velmora_juce_library name folder)
         <juce_gui_basics/juce_gui_basics.h>)
 endfunction()
 
-# The tests of one layer: every *_test.cpp under tests/<folder>, in one
-# executable linked with `libraries`.
+# Tests that open no window run with no display, whether or not an X server answers on the
+# machine: JUCE falls back to ":0" when DISPLAY is unset, so DISPLAY names a socket that cannot
+# exist. The window tests set a display of their own (scripts/with-display).
+set(VELMORA_NO_DISPLAY "DISPLAY=/dev/null/no-display")
+
+# The tests of one layer: every *_test.cpp under tests/<folder>, in one executable linked with
+# `libraries`, run with no display. Those of fixtures named Windowed* need a window and run
+# apart (tests/CMakeLists.txt).
 function(velmora_layer_tests name folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT sources)
@@ -48,5 +54,6 @@ function(velmora_layer_tests name folder)
     target_precompile_headers(${name} PRIVATE
         <juce_audio_processors/juce_audio_processors.h>
         <juce_gui_basics/juce_gui_basics.h>)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 TEST_FILTER "-Windowed*"
+        PROPERTIES ENVIRONMENT "${VELMORA_NO_DISPLAY}")
 endfunction()

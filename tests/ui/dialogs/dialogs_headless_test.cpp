@@ -1,5 +1,6 @@
 // The dialogs and alerts where there is no display: the answers still arrive, nothing crashes,
-// and the messages reach the log. Skipped when the tests run with a display.
+// and the messages reach the log. ctest runs these with DISPLAY naming a display that cannot
+// answer, so that they run the same whether or not an X server is up on the machine.
 
 #include "tests/support/temporary_home.h"
 #include "tests/ui/dialogs/dialog_test_support.h"
@@ -22,8 +23,8 @@ class HeadlessDialogs : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!juce::Desktop::getInstance().isHeadless())
-            GTEST_SKIP() << "a display is present; the windowed tests cover these paths";
+        ASSERT_TRUE(juce::Desktop::getInstance().isHeadless())
+            << "these run with no display: set DISPLAY to one that cannot answer, as ctest does";
     }
 
     bool logged(const juce::String& text) const
