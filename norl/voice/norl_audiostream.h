@@ -8,6 +8,7 @@
 #include "norl/voice/norl_voicemanager.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -116,7 +117,11 @@ public:
     Chain* getChain(std::int32_t id) const noexcept;
     int voiceChainCount() const noexcept { return static_cast<int>(voices_.size()); }
     float* acquireBuffer(std::int32_t moduleId, std::int32_t outputIndex);
-    void releaseBuffer(std::int32_t moduleId, std::int32_t outputIndex) noexcept;
+    /// Returns one instance's buffer, as `acquireBuffer` lent it for the pair.
+    void releaseBuffer(std::int32_t moduleId, std::int32_t outputIndex,
+                       const float* buffer) noexcept;
+    /// The signal buffers lent out, for tests and diagnostics.
+    std::size_t bufferCount() const noexcept { return pool_.size(); }
     void invalidatePostChainInputs() noexcept { post_->markInputsDirty(); }
     void markVoiceReleasing(std::int32_t chainId) noexcept;
     void releaseVoiceIfFinished(std::int32_t chainId);
