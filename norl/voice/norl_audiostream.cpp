@@ -61,7 +61,8 @@ void AudioStream::setVoiceManager(std::shared_ptr<VoiceManager> manager)
     voices_.reserve(static_cast<std::size_t>(count));
     for (int v = 0; v < count; ++v)
         voices_.push_back(std::make_unique<Chain>(v, *this));
-    post_->markInputsDirty();
+    // Readers in the pre and post chains may have read the chains just destroyed.
+    invalidateInputs();
     graphDirty_ = true;
 }
 
@@ -334,6 +335,11 @@ template <typename Visit> void AudioStream::forEachChain(Visit&& visit)
     for (const auto& voice : voices_)
         visit(*voice);
     visit(*post_);
+}
+
+void AudioStream::invalidateInputs() noexcept
+{
+    forEachChain([](Chain& chain) { chain.markInputsDirty(); });
 }
 
 void AudioStream::process(const float* const* inputs, float* const* outputs, int frames,

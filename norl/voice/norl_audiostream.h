@@ -122,7 +122,9 @@ public:
                        const float* buffer) noexcept;
     /// The signal buffers lent out, for tests and diagnostics.
     std::size_t bufferCount() const noexcept { return pool_.size(); }
-    void invalidatePostChainInputs() noexcept { post_->markInputsDirty(); }
+    /// Every module of every chain looks its sources up again before it next renders: called
+    /// whenever a chain is switched on or off, since a reader in any chain may read it.
+    void invalidateInputs() noexcept;
     void markVoiceReleasing(std::int32_t chainId) noexcept;
     void releaseVoiceIfFinished(std::int32_t chainId);
     const std::shared_ptr<VoiceManager>& getVoiceManager() const noexcept { return voiceManager_; }

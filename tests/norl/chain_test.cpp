@@ -96,6 +96,54 @@ TEST(ChainTest, SwitchingAVoiceOffResetsItsModulesOnce)
     EXPECT_FALSE(stream.getChain(1)->isActive());
 }
 
+TEST(ChainTest, AReaderInAnyChainHearsAVoiceSwitchedOffAsSilence)
+{
+    // Voice 1's constant is read by a copy in the pre chain (a sub-block late, since the pre
+    // chain renders first), one in voice 0 and one in the post chain; the post chain passes each
+    // copy to a host output.
+    AudioStream stream;
+    stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(2));
+    stream.addModule(kTypeStatic, 1, 5);
+    stream.addModule(kTypeCopy, kPreChain, 6);
+    stream.addModule(kTypeCopy, 0, 7);
+    stream.addModule(kTypeCopy, kPostChain, 8);
+    stream.addModule(kTypeCopy, kPostChain, 10);
+    stream.addModule(kTypeCopy, kPostChain, 11);
+    stream.connect(1, 5, 0, kPreChain, 6, 0);
+    stream.connect(1, 5, 0, 0, 7, 0);
+    stream.connect(1, 5, 0, kPostChain, 8, 0);
+    stream.connect(kPreChain, 6, 0, kPostChain, 10, 0);
+    stream.connect(0, 7, 0, kPostChain, 11, 0);
+    stream.setOutputChannelCount(3);
+    const std::int32_t readers[] = {10, 11, 8}; // in the pre chain, voice 0, the post chain
+    for (int c = 0; c < 3; ++c)
+    {
+        stream.mapOutput(c, readers[c], 0);
+        stream.setOutputChannelEnabled(c, true);
+    }
+    stream.start();
+
+    std::vector<std::vector<float>> out(3, std::vector<float>(8));
+    float* outputs[] = {out[0].data(), out[1].data(), out[2].data()};
+    auto process = [&](std::vector<Event> events) // two blocks: the pre chain's copy catches up
+    {
+        stream.process(nullptr, outputs, 8, events, false);
+        stream.process(nullptr, outputs, 8, {}, false);
+    };
+    process({Event().initChainActive(true).targetAllVoices(0),
+             Event().initValue(0.5f).targetVoice(1, 5)});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)][7], 0.5f) << "channel " << c;
+
+    process({Event().initChainActive(false).targetVoice(1, 0)});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)][7], 0.0f) << "channel " << c;
+
+    process({Event().initChainActive(true).targetVoice(1, 0)});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)][7], 0.5f) << "channel " << c;
+}
+
 TEST(ChainTest, LinkedChainCopiesASortedPartnersOrder)
 {
     AudioStream stream;
@@ -152,6 +200,27 @@ TEST(ChainTest, ASecondVoiceManagerLeavesNoStaleModules)
     stream.setSampleRate(44100.0f);
     stream.start();
     stream.process(nullptr, nullptr, 64, {}, false);
+
+    // A pre-chain reader of a voice that goes with the old voice chains reads silence, not the
+    // output of a destroyed module (which the address sanitizer would report).
+    stream.addModule(kTypeStatic, 0, 5);
+    stream.addModule(kTypeCopy, kPreChain, 6);
+    stream.addModule(kTypeCopy, kPostChain, 7);
+    stream.connect(0, 5, 0, kPreChain, 6, 0);
+    stream.connect(kPreChain, 6, 0, kPostChain, 7, 0);
+    stream.setOutputChannelCount(1);
+    stream.mapOutput(0, 7, 0);
+    stream.setOutputChannelEnabled(0, true);
+    std::vector<float> out(64);
+    float* outputs[] = {out.data()};
+    const std::vector<Event> on{Event().initChainActive(true).targetVoice(0, 0),
+                                Event().initValue(0.5f).targetVoice(0, 5)};
+    stream.process(nullptr, outputs, 64, on, false);
+    stream.process(nullptr, outputs, 64, {}, false);
+    EXPECT_EQ(out[63], 0.5f);
+    stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(1));
+    stream.process(nullptr, outputs, 64, {}, false);
+    EXPECT_EQ(out[63], 0.0f);
 }
 
 } // namespace
