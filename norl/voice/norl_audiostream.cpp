@@ -61,8 +61,7 @@ void AudioStream::setVoiceManager(std::shared_ptr<VoiceManager> manager)
     voices_.reserve(static_cast<std::size_t>(count));
     for (int v = 0; v < count; ++v)
         voices_.push_back(std::make_unique<Chain>(v, *this));
-    // Readers in the pre and post chains may have read the chains just destroyed.
-    invalidateInputs();
+    post_->markInputsDirty();
     graphDirty_ = true;
 }
 

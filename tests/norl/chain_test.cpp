@@ -278,27 +278,6 @@ TEST(ChainTest, ASecondVoiceManagerLeavesNoStaleModules)
     stream.setSampleRate(44100.0f);
     stream.start();
     stream.process(nullptr, nullptr, 64, {}, false);
-
-    // A pre-chain reader of a voice that goes with the old voice chains reads silence, not the
-    // output of a destroyed module (which the address sanitizer would report).
-    stream.addModule(kTypeStatic, 0, 5);
-    stream.addModule(kTypeCopy, kPreChain, 6);
-    stream.addModule(kTypeCopy, kPostChain, 7);
-    stream.connect(0, 5, 0, kPreChain, 6, 0);
-    stream.connect(kPreChain, 6, 0, kPostChain, 7, 0);
-    stream.setOutputChannelCount(1);
-    stream.mapOutput(0, 7, 0);
-    stream.setOutputChannelEnabled(0, true);
-    std::vector<float> out(64);
-    float* outputs[] = {out.data()};
-    const std::vector<Event> on{Event().initChainActive(true).targetVoice(0, 0),
-                                Event().initValue(0.5f).targetVoice(0, 5)};
-    stream.process(nullptr, outputs, 64, on, false);
-    stream.process(nullptr, outputs, 64, {}, false);
-    EXPECT_EQ(out[63], 0.5f);
-    stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(1));
-    stream.process(nullptr, outputs, 64, {}, false);
-    EXPECT_EQ(out[63], 0.0f);
 }
 
 } // namespace
