@@ -18,7 +18,7 @@ Module::~Module()
 {
     if (stream_ != nullptr)
         for (int i = 0; i < outputCount(); ++i)
-            stream_->releaseBuffer(moduleId_, i);
+            stream_->releaseBuffer(moduleId_, i, output(i).buffer_);
 }
 
 bool Module::init(AudioStream& stream, std::int32_t chainId, std::int32_t moduleId)

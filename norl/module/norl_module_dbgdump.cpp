@@ -71,10 +71,35 @@ bool UGDbgDump::configure()
     return file_.is_open() || open();
 }
 
+bool UGDbgDump::sharesItsId() const noexcept
+{
+    const AudioStream& s = stream();
+    auto dumpIn = [&](std::int32_t chain)
+    {
+        return chain != chainId() &&
+               dynamic_cast<const UGDbgDump*>(s.getModule(chain, moduleId())) != nullptr;
+    };
+    if (dumpIn(kPreChain) || dumpIn(kPostChain))
+        return true;
+    for (int v = 0; v < s.voiceChainCount(); ++v)
+        if (dumpIn(v))
+            return true;
+    return false;
+}
+
 bool UGDbgDump::open()
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "dbgdump%i.wav", static_cast<int>(moduleId()));
+    // Dumps of one id in several chains (a voice group's, say) each keep a file of their own.
+    char name[48];
+    const int id = moduleId();
+    if (!sharesItsId())
+        std::snprintf(name, sizeof name, "dbgdump%i.wav", id);
+    else if (chainId() == kPreChain)
+        std::snprintf(name, sizeof name, "dbgdump%i-pre.wav", id);
+    else if (chainId() == kPostChain)
+        std::snprintf(name, sizeof name, "dbgdump%i-post.wav", id);
+    else
+        std::snprintf(name, sizeof name, "dbgdump%i-voice%i.wav", id, static_cast<int>(chainId()));
     file_.rdbuf()->pubsetbuf(fileBuffer_.data(), static_cast<std::streamsize>(fileBuffer_.size()));
     file_.open(name, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!file_.is_open())

@@ -14,7 +14,8 @@ namespace norl
 /// marker at the start of every host block (mode 1) or sub-block (mode 2),
 /// or the share of active voice slots (mode 3); event 33 sets the mode, any
 /// other value records the input. Rendered in every sub-block although
-/// nothing reads it.
+/// nothing reads it. Dumps of one id in several chains (a voice group's)
+/// record into "dbgdump<id>-pre.wav", "-post.wav" or "-voice<n>.wav" each.
 ///
 /// The file is opened in the first configure that can open it (until then
 /// configure returns false and nothing is recorded), appended to on the
@@ -42,6 +43,8 @@ private:
         kVoiceShare = 3,
     };
 
+    /// Whether a dump of the same id lives in another chain.
+    bool sharesItsId() const noexcept;
     bool open();
     void complete();
     std::int16_t voiceShare() const noexcept;

@@ -25,7 +25,7 @@ void UGFadeOut::handleEvent(const Event& event)
         if (event.getBool())
         {
             setFinished(false);
-            state_ = State::open; // from the gain it has
+            state_ = State::open; // rising again from the gain it has
         }
         else
         {
@@ -76,15 +76,23 @@ void UGFadeOut::render(int frames)
     withReaders(frames, input(0),
                 [&](auto in)
                 {
-                    if (state_ == State::open)
-                    {
-                        for (int i = 0; i < frames; ++i)
-                            to[i] = in[i];
-                        return;
-                    }
                     float gain = gain_;
                     const float step = step_;
                     int i = 0;
+                    if (state_ == State::open)
+                    {
+                        // A gate on that found the gain down rises again from there, at the
+                        // fade's own speed, so that no gate makes the level jump.
+                        for (; i < frames && gain < 1.0f; ++i)
+                        {
+                            gain = std::min(gain + step, 1.0f);
+                            to[i] = gain * in[i];
+                        }
+                        gain_ = gain;
+                        for (; i < frames; ++i)
+                            to[i] = in[i];
+                        return;
+                    }
                     while (i < frames)
                     {
                         gain -= step;

@@ -9,8 +9,10 @@ namespace norl
 
 /// Passes input 0 while the gate (event 7) is on and fades it linearly to 0
 /// over the fade time (event 11, ms; 15 by default) after the gate goes off.
-/// The gain comes back to 1 only on reset, which the engine does when the
-/// voice is switched off. With the voice-finishing flag (event 6) the fade
+/// A gate on that finds the gain below 1 (a fade cut short, or one that ended
+/// without the reset that switching the voice off brings) raises it again at
+/// the same speed, and a later gate off fades from the gain reached: no gate
+/// makes the level jump. With the voice-finishing flag (event 6) the fade
 /// marks its voice releasing when it starts and releases the voice when it
 /// ends.
 ///

@@ -133,8 +133,11 @@ void UGInertiaV::render(int frames)
                 continue;
             }
             to[i++] = value;
+            const float before = value;
             value += increment;
-            if (reached(value, target))
+            // An increment below half a step of the float grid no longer moves the value:
+            // the glide ends rather than stalling.
+            if (reached(value, target) || value == before)
             {
                 value = target;
                 increment_ = 0.0f;

@@ -276,12 +276,18 @@ float* AudioStream::acquireBuffer(std::int32_t moduleId, std::int32_t outputInde
     }
 }
 
-void AudioStream::releaseBuffer(std::int32_t moduleId, std::int32_t outputIndex) noexcept
+void AudioStream::releaseBuffer(std::int32_t moduleId, std::int32_t outputIndex,
+                                const float* buffer) noexcept
 {
-    for (PoolEntry& entry : pool_)
-        if (entry.moduleId == moduleId && entry.outputIndex == outputIndex)
-            --entry.references;
-    std::erase_if(pool_, [](const PoolEntry& entry) { return entry.references <= 0; });
+    // A private output has one entry per instance: only the entry that lent this buffer goes.
+    const auto entry = std::find_if(pool_.begin(), pool_.end(),
+                                    [&](const PoolEntry& e) {
+                                        return e.moduleId == moduleId &&
+                                               e.outputIndex == outputIndex &&
+                                               e.buffer->frames == buffer;
+                                    });
+    if (entry != pool_.end() && --entry->references <= 0)
+        pool_.erase(entry);
 }
 
 // ---------------------------------------------------------------- voices
@@ -328,6 +334,11 @@ template <typename Visit> void AudioStream::forEachChain(Visit&& visit)
     for (const auto& voice : voices_)
         visit(*voice);
     visit(*post_);
+}
+
+void AudioStream::invalidateInputs() noexcept
+{
+    forEachChain([](Chain& chain) { chain.markInputsDirty(); });
 }
 
 void AudioStream::process(const float* const* inputs, float* const* outputs, int frames,

@@ -8,6 +8,7 @@
 #include "norl/voice/norl_voicemanager.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -116,8 +117,14 @@ public:
     Chain* getChain(std::int32_t id) const noexcept;
     int voiceChainCount() const noexcept { return static_cast<int>(voices_.size()); }
     float* acquireBuffer(std::int32_t moduleId, std::int32_t outputIndex);
-    void releaseBuffer(std::int32_t moduleId, std::int32_t outputIndex) noexcept;
-    void invalidatePostChainInputs() noexcept { post_->markInputsDirty(); }
+    /// Returns one instance's buffer, as `acquireBuffer` lent it for the pair.
+    void releaseBuffer(std::int32_t moduleId, std::int32_t outputIndex,
+                       const float* buffer) noexcept;
+    /// The signal buffers lent out, for tests and diagnostics.
+    std::size_t bufferCount() const noexcept { return pool_.size(); }
+    /// Every module of every chain looks its sources up again before it next renders: called
+    /// whenever a chain is switched on or off, since a reader in any chain may read it.
+    void invalidateInputs() noexcept;
     void markVoiceReleasing(std::int32_t chainId) noexcept;
     void releaseVoiceIfFinished(std::int32_t chainId);
     const std::shared_ptr<VoiceManager>& getVoiceManager() const noexcept { return voiceManager_; }

@@ -49,7 +49,7 @@ void Chain::setActive(bool on)
             module->reset();
             module->onDeactivate();
         }
-    stream_.invalidatePostChainInputs();
+    stream_.invalidateInputs();
 }
 
 void Chain::dispatchEvent(const Event& event)

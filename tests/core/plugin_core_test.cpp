@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace velmora
 {
@@ -180,6 +181,8 @@ TEST_F(PluginCoreTest, ChannelsBeyondTheHostsOutputsAreLeftAlone)
 
 TEST_F(PluginCoreTest, EveryLayoutRendersItsChannels)
 {
+    // Noise on every input; each output carries the ensemble of it at about the input's level,
+    // and a mono input reaches both outputs alike.
     for (const auto& [inputs, outputs] : {std::pair{1, 1}, {1, 2}, {2, 2}})
     {
         SCOPED_TRACE(std::to_string(inputs) + " in, " + std::to_string(outputs) + " out");
@@ -187,18 +190,31 @@ TEST_F(PluginCoreTest, EveryLayoutRendersItsChannels)
         juce::AudioBuffer<float> buffer(outputs, 300);
         juce::MidiBuffer midi;
         juce::Random random(7);
-        float energy = 0.0f;
-        for (int n = 0; n < 20; ++n)
+        std::vector<double> energy(static_cast<std::size_t>(outputs), 0.0);
+        double input = 0.0;
+        for (int n = 0; n < 40; ++n)
         {
             for (int c = 0; c < outputs; ++c)
                 for (int i = 0; i < 300; ++i)
                     buffer.setSample(c, i, c < inputs ? random.nextFloat() - 0.5f : 0.0f);
+            if (n >= 20) // once the voices' delays are full
+                input += buffer.getRMSLevel(0, 0, 300);
             core.processBlock(buffer, midi);
             for (int c = 0; c < outputs; ++c)
-                energy += buffer.getRMSLevel(c, 0, 300);
+                if (n >= 20)
+                    energy[static_cast<std::size_t>(c)] += buffer.getRMSLevel(c, 0, 300);
         }
-        EXPECT_TRUE(std::isfinite(energy));
-        EXPECT_GT(energy, 1.0f);
+        for (int c = 0; c < outputs; ++c)
+        {
+            const double level = energy[static_cast<std::size_t>(c)] / input;
+            EXPECT_TRUE(std::isfinite(level)) << "channel " << c;
+            EXPECT_GT(level, 0.6) << "channel " << c;
+            EXPECT_LT(level, 1.4) << "channel " << c;
+        }
+        if (outputs == 2)
+        {
+            EXPECT_NEAR(energy[0] / energy[1], 1.0, 0.1);
+        }
     }
 }
 

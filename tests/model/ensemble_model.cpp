@@ -460,7 +460,8 @@ struct DelayLine
 
 // ----------------------------------------------------------------------------------------------
 // Output gate of voices 4..19: passes the voice while open, fades it linearly to 0 after the gate
-// closes, and then asks for the voice to be switched off.
+// closes, and then asks for the voice to be switched off. Opened again before that, it rises
+// from the gain it had at the same rate.
 class FadeOut
 {
 public:
@@ -493,7 +494,16 @@ public:
         if (state_ == State::closed)
             return Signal::none();
         if (state_ == State::open)
-            return Signal::of(in);
+        {
+            if (gain_ >= 1.0f)
+                return Signal::of(in);
+            for (int i = 0; i < frames; ++i)
+            {
+                gain_ = std::min(gain_ + step_, 1.0f);
+                out[i] = gain_ * in[i];
+            }
+            return Signal::of(out);
+        }
         for (int i = 0; i < frames; ++i)
         {
             if (state_ == State::fading)

@@ -3,10 +3,43 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace norl
 {
 namespace
 {
+
+/// A constant 0.5 that logs the resets and deactivations it receives, in their order, into
+/// the string sent to it as module data.
+class Probe final : public Module
+{
+public:
+    static constexpr int kType = 61100;
+
+    Probe() : Module(0, 1) {}
+    void receiveData(const void* data) override
+    {
+        log_ = static_cast<std::string*>(const_cast<void*>(data));
+    }
+    bool configure() override
+    {
+        output(0).markConstant();
+        return true;
+    }
+    void render(int) override { output(0).write(0.5f); }
+    void reset() override { note("reset"); }
+    void onDeactivate() override { note("deactivate"); }
+
+private:
+    void note(const char* what)
+    {
+        if (log_ != nullptr)
+            *log_ += log_->empty() ? what : std::string(" ") + what;
+    }
+    std::string* log_ = nullptr;
+};
 
 /// A post chain with output 0 mapped from `mapped`.
 struct PostStream
@@ -74,8 +107,11 @@ TEST(ChainTest, ACycleCarriesOneFrameOfDelay)
 TEST(ChainTest, SwitchingAVoiceOffResetsItsModulesOnce)
 {
     AudioStream stream;
+    stream.registerModuleType(Probe::kType, factoryOf<Probe>());
     stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(2));
-    stream.addModule(kTypeStatic, 1, 5);
+    stream.addModule(Probe::kType, 1, 5);
+    std::string log;
+    stream.sendData(1, 5, &log);
     stream.addModule(kTypeMixer, kPostChain, 6);
     stream.connect(1, 5, 0, kPostChain, 6, 0);
     stream.setOutputChannelCount(1);
@@ -85,15 +121,73 @@ TEST(ChainTest, SwitchingAVoiceOffResetsItsModulesOnce)
 
     std::vector<float> out(8);
     float* outputs[] = {out.data()};
-    const std::vector<Event> on{Event().initChainActive(true).targetVoice(1, 0),
-                                Event().initValue(0.5f).targetVoice(1, 5)};
-    stream.process(nullptr, outputs, 8, on, false);
+    auto switchVoice = [&](bool on)
+    {
+        const std::vector<Event> events{Event().initChainActive(on).targetVoice(1, 0)};
+        stream.process(nullptr, outputs, 8, events, false);
+    };
+    switchVoice(true);
     EXPECT_FLOAT_EQ(out[7], 0.5f);
+    EXPECT_EQ(log, "") << "switching on resets nothing";
 
-    const std::vector<Event> off{Event().initChainActive(false).targetVoice(1, 0)};
-    stream.process(nullptr, outputs, 8, off, false);
+    switchVoice(false);
     EXPECT_FLOAT_EQ(out[0], 0.0f) << "a switched-off chain reads as silence";
     EXPECT_FALSE(stream.getChain(1)->isActive());
+    EXPECT_EQ(log, "reset deactivate");
+
+    switchVoice(false);
+    EXPECT_EQ(log, "reset deactivate") << "switching off again does nothing";
+    switchVoice(true);
+    EXPECT_FLOAT_EQ(out[7], 0.5f);
+    EXPECT_EQ(log, "reset deactivate");
+}
+
+TEST(ChainTest, AReaderInAnyChainHearsAVoiceSwitchedOffAsSilence)
+{
+    // Voice 1's constant is read by a copy in the pre chain (a sub-block late, since the pre
+    // chain renders first), one in voice 0 and one in the post chain; the post chain passes each
+    // copy to a host output.
+    AudioStream stream;
+    stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(2));
+    stream.addModule(kTypeStatic, 1, 5);
+    stream.addModule(kTypeCopy, kPreChain, 6);
+    stream.addModule(kTypeCopy, 0, 7);
+    stream.addModule(kTypeCopy, kPostChain, 8);
+    stream.addModule(kTypeCopy, kPostChain, 10);
+    stream.addModule(kTypeCopy, kPostChain, 11);
+    stream.connect(1, 5, 0, kPreChain, 6, 0);
+    stream.connect(1, 5, 0, 0, 7, 0);
+    stream.connect(1, 5, 0, kPostChain, 8, 0);
+    stream.connect(kPreChain, 6, 0, kPostChain, 10, 0);
+    stream.connect(0, 7, 0, kPostChain, 11, 0);
+    stream.setOutputChannelCount(3);
+    const std::int32_t readers[] = {10, 11, 8}; // in the pre chain, voice 0, the post chain
+    for (int c = 0; c < 3; ++c)
+    {
+        stream.mapOutput(c, readers[c], 0);
+        stream.setOutputChannelEnabled(c, true);
+    }
+    stream.start();
+
+    std::vector<std::vector<float>> out(3, std::vector<float>(8));
+    float* outputs[] = {out[0].data(), out[1].data(), out[2].data()};
+    auto process = [&](std::vector<Event> events) // two blocks: the pre chain's copy catches up
+    {
+        stream.process(nullptr, outputs, 8, events, false);
+        stream.process(nullptr, outputs, 8, {}, false);
+    };
+    process({Event().initChainActive(true).targetAllVoices(0),
+             Event().initValue(0.5f).targetVoice(1, 5)});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)][7], 0.5f) << "channel " << c;
+
+    process({Event().initChainActive(false).targetVoice(1, 0)});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)][7], 0.0f) << "channel " << c;
+
+    process({Event().initChainActive(true).targetVoice(1, 0)});
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)][7], 0.5f) << "channel " << c;
 }
 
 TEST(ChainTest, LinkedChainCopiesASortedPartnersOrder)
@@ -126,6 +220,38 @@ TEST(ChainTest, LinkedChainCopiesASortedPartnersOrder)
         EXPECT_EQ(stream.getChain(chain)->orderedModule(0), stream.getModule(chain, 8));
     }
     EXPECT_FLOAT_EQ(out[7], 0.5f);
+
+    // The partner's order is taken, not worked out again: wired apart, chain 1 keeps chain 0's
+    // order (its own walk would put 8 before 10), with its own modules in it.
+    AudioStream apart;
+    apart.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(2));
+    apart.linkChains(1, 0);
+    for (const int id : {7, 8, 10})
+        apart.addModule(kType2Add, 1, id);
+    apart.connect(0, 10, 0, 0, 8, 0); // chain 0: 10 -> 8 -> 7
+    apart.connect(0, 8, 0, 0, 7, 0);
+    apart.connect(1, 8, 0, 1, 10, 0); // chain 1: 8 -> 10 -> 7 (the links wire chain 0 too...)
+    apart.connect(1, 10, 0, 1, 7, 0);
+    apart.connect(kNoChain, 0, 0, 0, 10, 0); // (...so chain 0 is put back)
+    apart.connect(0, 8, 0, 0, 7, 0);
+    apart.addModule(kTypeMixer, kPostChain, 9);
+    apart.connect(0, 7, 0, kPostChain, 9, 0);
+    apart.connect(1, 7, 0, kPostChain, 9, 1);
+    apart.setOutputChannelCount(1);
+    apart.mapOutput(0, 9, 0);
+    apart.start();
+    apart.process(nullptr, nullptr, 8, events, false);
+    for (const int chain : {0, 1})
+    {
+        SCOPED_TRACE("chain " + std::to_string(chain));
+        const Chain& ordered = *apart.getChain(chain);
+        ASSERT_EQ(ordered.orderCount(), 3);
+        for (int position = 0; position < 3; ++position)
+        {
+            const std::int32_t id = std::array{10, 8, 7}[static_cast<std::size_t>(position)];
+            EXPECT_EQ(ordered.orderedModule(position), apart.getModule(chain, id)) << position;
+        }
+    }
 }
 
 TEST(ChainTest, RefusesThe257thModule)

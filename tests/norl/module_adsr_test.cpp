@@ -147,6 +147,22 @@ TEST(UGADSRTest, RetriggerFollowsLegatoAndRestartFromZero)
     }
 }
 
+TEST(UGADSRTest, ALegatoGateOnThatDoesNotRestartKeepsTheLevelEvenWhenSetToRestartFromZero)
+{
+    // Restarting from zero belongs to a restart. Were the level zeroed under a held note, the
+    // sustain would still show 0.5 and the release then start from 0: a click.
+    const float rate = 48000.0f;
+    ModuleHarness h(kTypeADSR, at(rate));
+    shape(h, 10.0f, 0.0f, 0.5f, 10.0f);
+    h.send(option(kLegato, true)).send(option(kRestartFromZero, true)).send(Event().initGate(true));
+    h.render0(1024, 256);
+    h.send(Event().initGate(true));
+    EXPECT_EQ(h.render0(4), std::vector<float>(4, 0.5f));
+    h.send(Event().initGate(false));
+    const float k = 5000.0f / 10.0f / rate;
+    EXPECT_NEAR(h.render0(4)[0], 0.5f - 0.5f * k, 1e-6f);
+}
+
 TEST(UGADSRTest, TimesAndLevelsOutOfRangeStayFinite)
 {
     // Negative times act as 0 and a time that is not a number is ignored.

@@ -113,6 +113,36 @@ TEST_F(UGDbgDumpTest, HeaderDescribesTheRecording)
     EXPECT_EQ(wav.samples(), std::vector<std::int16_t>(1000, 0));
 }
 
+TEST_F(UGDbgDumpTest, DumpsOfOneIdInSeveralChainsKeepAFileEach)
+{
+    {
+        // Id 5 in the pre chain and in a group of two linked voices, each recording its own
+        // chain's constant; a lone id keeps the plain name.
+        AudioStream stream;
+        stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(2));
+        stream.linkChains(0, 1);
+        for (const std::int32_t chain : {kPreChain, 0})
+        {
+            stream.addModule(kTypeStatic, chain, 6);
+            stream.addModule(kTypeDbgDump, chain, 5);
+            stream.connect(chain, 6, 0, chain, 5, 0);
+        }
+        stream.addModule(kTypeDbgDump, kPostChain, 9);
+        stream.setSampleRate(48000.0f);
+        stream.start();
+        const std::vector<Event> events{Event().initChainActive(true).targetAllVoices(0),
+                                        Event().initValue(0.25f).targetPreChain(6),
+                                        Event().initValue(0.5f).targetVoice(0, 6),
+                                        Event().initValue(-0.5f).targetVoice(1, 6)};
+        stream.process(nullptr, nullptr, 300, events, false);
+    }
+    EXPECT_EQ(Wav("dbgdump5-pre.wav").samples(), std::vector<std::int16_t>(300, 8191));
+    EXPECT_EQ(Wav("dbgdump5-voice0.wav").samples(), std::vector<std::int16_t>(300, 16383));
+    EXPECT_EQ(Wav("dbgdump5-voice1.wav").samples(), std::vector<std::int16_t>(300, -16383));
+    EXPECT_EQ(Wav("dbgdump9.wav").samples(), std::vector<std::int16_t>(300, 0));
+    EXPECT_FALSE(std::filesystem::exists("dbgdump5.wav"));
+}
+
 TEST_F(UGDbgDumpTest, RecordsTheInputScaledByTheGain)
 {
     {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace norl::test
 {
 namespace
@@ -61,19 +63,38 @@ TEST(UGFadeOutTest, SameFramesForAConstantAsForTheValueMarkedVarying)
     }
 }
 
-TEST(UGFadeOutTest, WithoutAResetTheGainStaysClosed)
+TEST(UGFadeOutTest, AGateOnRaisesTheGainFromWhereItIsSoNoGateMakesTheLevelJump)
 {
-    // After a complete fade a gate on opens at full level (the open state
-    // copies its input) but a gate off closes at once: the gain is still 0.
-    ModuleHarness h(kTypeFadeOut);
-    h.feedConstant(0, 1.0f).send(Event().initReleaseTime(1.0f));
-    h.send(Event().initGate(true)).send(Event().initGate(false), 8);
-    h.render0(128);
-    h.send(Event().initGate(true));
-    EXPECT_EQ(h.render0(8), std::vector<float>(8, 1.0f));
-    h.send(Event().initGate(false));
-    EXPECT_EQ(h.render0(8), std::vector<float>(8, 0.0f));
-    EXPECT_TRUE(h.module().output(0).isSilent());
+    // 1 ms at 48000 Hz: a step of 1/48 per frame. Down, up again, down again 30 frames later,
+    // as "Voices" going down and up within its fade: the level never moves by more than a step.
+    struct Case
+    {
+        const char* name;
+        int upAfter;      // frames after the first gate off
+        float secondFrom; // the gain the second fade starts from
+    };
+    constexpr float kStep = 1.0f / 48.0f;
+    for (const Case& test : {Case{"up before the fade ends", 20, 1.0f},
+                             Case{"up after a whole fade, without a reset", 100, 30.0f * kStep}})
+    {
+        SCOPED_TRACE(test.name);
+        ModuleHarness h(kTypeFadeOut);
+        const int down = 8;
+        const int up = down + test.upAfter;
+        const int downAgain = up + 30;
+        h.feedConstant(0, 1.0f).send(Event().initReleaseTime(1.0f));
+        h.send(Event().initGate(true))
+            .send(Event().initGate(false), down)
+            .send(Event().initGate(true), up)
+            .send(Event().initGate(false), downAgain);
+        const std::vector<float> out = h.render0(downAgain + 100);
+        for (std::size_t i = 1; i < out.size(); ++i)
+            ASSERT_LE(std::fabs(out[i] - out[i - 1]), kStep + 1e-5f) << "frame " << i;
+        EXPECT_NEAR(out[static_cast<std::size_t>(downAgain)], test.secondFrom - kStep, 1e-5f);
+        EXPECT_EQ(out.back(), 0.0f);
+        h.render0(1);
+        EXPECT_TRUE(h.module().output(0).isSilent());
+    }
 }
 
 TEST(UGFadeOutTest, TheEndOfTheFadeReleasesTheVoice)

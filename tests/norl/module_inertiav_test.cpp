@@ -88,7 +88,8 @@ TEST(UGInertiaVTest, RampsAddTheirIncrementInFloatsFrameByFrame)
     for (const Case& test : {
              Case{0.0f, 1.0f, 10.0f},     // up from zero through every binade
              Case{1.0f, -1.0f, 7.0f},     // down through zero, where the grid is finest
-             Case{0.3f, 0.30001f, 20.0f}, // steps of a few ulps
+             Case{0.3f, 0.3001f, 20.0f},  // steps of a few ulps
+             Case{0.3f, 0.30001f, 20.0f}, // a third of an ulp, which moves nothing: it ends
              Case{-0.75f, -0.25f, 3.0f},
          })
     {
@@ -108,8 +109,10 @@ TEST(UGInertiaVTest, RampsAddTheirIncrementInFloatsFrameByFrame)
         while (expected.size() < out.size())
         {
             expected.push_back(reached ? test.to : value);
+            const float before = value;
             value += increment;
-            reached = reached || (increment > 0.0f ? value >= test.to : value <= test.to);
+            reached = reached || (increment > 0.0f ? value >= test.to : value <= test.to) ||
+                      value == before;
         }
         EXPECT_EQ(out, expected);
     }
@@ -140,6 +143,28 @@ TEST(UGInertiaVTest, JumpsOnItsFirstRenderAndOnResetWhenAsked)
             EXPECT_NEAR(after[0], before + 1.0f / 480.0f, 1e-6f);
             EXPECT_LT(after[3], 1.0f);
         }
+    }
+}
+
+TEST(UGInertiaVTest, ARampTooFineForTheFloatsEndsOnItsTargetInsteadOfStalling)
+{
+    // Near 1000 the floats lie 2^-14 apart; 2^-7 over a second at 48000 Hz is 1.6e-7 a frame,
+    // less than half that: an addition moves nothing.
+    const float from = 1000.0f;
+    const float to = from + 0x1p-7f;
+    for (const float target : {to, from - 0x1p-7f})
+    {
+        SCOPED_TRACE(target);
+        ModuleHarness h(kTypeInertiaV);
+        h.send(Event().initValue(from));
+        EXPECT_EQ(h.render0(4), std::vector<float>(4, from));
+        h.send(Event().initRiseTime(1000.0f)).send(Event().initFallTime(1000.0f));
+        h.send(Event().initValue(target));
+        const std::vector<float> out = h.render0(64);
+        EXPECT_EQ(out.front(), from);
+        EXPECT_EQ(out.back(), target);
+        EXPECT_EQ(h.render0(8), std::vector<float>(8, target));
+        EXPECT_TRUE(h.module().output(0).isConstant());
     }
 }
 

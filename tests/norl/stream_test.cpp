@@ -329,6 +329,67 @@ TEST(AudioStreamTest, MissingChainsModulesAndTypesAreHarmless)
     EXPECT_EQ(stream.getModuleValue(kPostChain, 99), nullptr);
 }
 
+TEST(AudioStreamTest, AnInstanceOfAPrivateOutputReturnsOnlyItsOwnBuffer)
+{
+    // Output 0 of module 7 is private: the pre chain's instance has a buffer of its own, which
+    // must outlive another instance of that output going, whether with the voice chains that a
+    // new voice manager replaces or refused by a full chain. (Under the address sanitizer the
+    // pre chain then writes to freed memory; without it, the buffers made afterwards may take
+    // that memory and mix up the values.)
+    struct Case
+    {
+        const char* name;
+        bool refused;
+    };
+    for (const Case& c : {Case{"a second voice manager", false}, Case{"a full chain", true}})
+    {
+        SCOPED_TRACE(c.name);
+        AudioStream stream;
+        stream.keepOutputPrivate(7, 0);
+        stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(2));
+        stream.addModule(kTypeMixer, kPostChain, 200);
+        stream.addModule(kTypeStatic, kPreChain, 7);
+        stream.addModule(kTypeStatic, 0, 7);
+        stream.addModule(kTypeStatic, 1, 7);
+        if (c.refused)
+        {
+            for (int id = 0; id < 256; ++id)
+                if (id != 200)
+                    stream.addModule(kTypeStatic, kPostChain, id);
+            const std::size_t before = stream.bufferCount();
+            stream.addModule(kTypeStatic, kPostChain, 7); // the 257th: refused and destroyed
+            ASSERT_EQ(stream.getChain(kPostChain)->moduleCount(), 256);
+            EXPECT_EQ(stream.bufferCount(), before) << "it returned the one buffer it took";
+        }
+        else
+        {
+            const std::size_t before = stream.bufferCount();
+            stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(2));
+            EXPECT_EQ(stream.bufferCount(), before - 2) << "one buffer for each voice's instance";
+        }
+
+        // Each value its own bit: the sum shows which ones the mixer read.
+        std::vector<Event> values{Event().initValue(1.0f).targetPreChain(7)};
+        stream.connect(kPreChain, 7, 0, kPostChain, 200, 0);
+        for (int k = 1; k <= 4; ++k)
+        {
+            stream.addModule(kTypeStatic, kPreChain, 8 + k);
+            stream.connect(kPreChain, 8 + k, 0, kPostChain, 200, k);
+            values.push_back(Event().initValue(static_cast<float>(1 << k)).targetPreChain(8 + k));
+        }
+        stream.setOutputChannelCount(1);
+        stream.mapOutput(0, 200, 0);
+        stream.setOutputChannelEnabled(0, true);
+        stream.setSampleRate(48000.0f);
+        stream.start();
+        std::vector<float> out(16);
+        float* outputs[] = {out.data()};
+        stream.process(nullptr, outputs, 16, values, false);
+        stream.process(nullptr, outputs, 16, {}, false);
+        EXPECT_EQ(out[15], 31.0f);
+    }
+}
+
 TEST(AudioStreamTest, ResetAndDeactivationReachEveryModule)
 {
     RecorderStream s;

@@ -27,6 +27,15 @@ TEST(TunerTest, KnownNotes)
     EXPECT_NEAR(octaveUp.toHz(0.0f), 659.26, 659.26 * kTolerance);
 }
 
+/// The cubic that stands for 2^f within each octave, f in [0, 1), over the true 2^f: the
+/// tuners' own error, 0 at the octaves and at most 0.015 % (near f = 0.12).
+double cubicError(double octaves)
+{
+    const double f = octaves - std::floor(octaves);
+    const double q = ((0.079440236 * f + 0.22449434) * f + 0.69606566) * f + 1.0;
+    return q / std::exp2(f);
+}
+
 TEST(TunerTest, FollowsTheEqualTemperedCurveAcrossTheRange)
 {
     const Tuner_Standard standard;
@@ -42,6 +51,12 @@ TEST(TunerTest, FollowsTheEqualTemperedCurveAcrossTheRange)
         const double octaveUpHz = equalTempered(p, 1.0);
         EXPECT_NEAR(standard.toHz(p), standardHz, standardHz * kTolerance);
         EXPECT_NEAR(octaveUp.toHz(p), octaveUpHz, octaveUpHz * kTolerance);
+
+        // Beyond that tolerance, the pitch is exact and the error is the cubic's alone, to the
+        // rounding of floats: the frequencies the filters and their displays agree on.
+        const double octaves = (64.0 * p - 5.0) / 12.0; // above 440 Hz
+        EXPECT_NEAR(standard.toHz(p) / standardHz, cubicError(octaves), 2e-6);
+        EXPECT_NEAR(octaveUp.toHz(p) / octaveUpHz, cubicError(octaves + 1.0), 2e-6);
     }
 }
 

@@ -285,9 +285,12 @@ TEST_F(ControllerSettingsTest, SavingWritesTheChangedBindingsIntoTheFile)
     EXPECT_EQ(next.loadFromSettings(reread.get(), names),
               (MidiControllerMap::ParameterTable{{2, cc(30)}, {3, cc(31)}, {5, cc(40)}}));
 
-    // Without a settings file, saving does nothing (and fails nothing).
+    // Without a settings file, saving does nothing (and fails nothing): the change stays
+    // unsaved, so that the next save with a file writes it.
     map.assign(cc(50), 1);
     map.saveToSettings(names, nullptr);
+    map.saveToSettings(names, settings.get());
+    EXPECT_EQ(settings->getValue("Lowpass_CC"), "50");
 }
 
 } // namespace

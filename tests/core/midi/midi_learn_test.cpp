@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace velmora::test
@@ -155,10 +156,17 @@ TEST_F(MidiLearnTest, TheEditorHearsOfEveryParameterWhoseBindingChanged)
     EXPECT_THAT(handler->changed, ElementsAre(5, 0, 1, 5));
     map.removeChangeListener(&editor);
 
-    // Without a handler, polling only follows the bindings.
+    // Without a handler, polling only follows the bindings: it calls nothing (here, in a copy of
+    // the process, so that a call through the missing handler fails the test, not the run).
     MappingConfigChangeDetector silent(6, butler, nullptr);
     map.removeParameter(0);
-    silent.poll();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            silent.poll();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

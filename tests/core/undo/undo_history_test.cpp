@@ -148,6 +148,11 @@ TEST_F(UndoHistoryTest, OnlyASingleChangeOfTheSameParameterInTimeWithMergeSetMer
 {
     UndoStep both = change(mix, 0.1f, 0.2f);
     both.addExposedChange(volume, 0.1f, 0.2f);
+    // One exposed change and one internal one are two changes too: merged by the exposed
+    // change's index, the object's change would be lost.
+    UndoStep withObject = change(mix, 1, 0);
+    withObject.addInternalChange(object, std::make_shared<IntValue>(5),
+                                 std::make_shared<IntValue>(8));
     const auto wrap = std::numeric_limits<std::uint32_t>::max() - 100;
 
     struct Case
@@ -169,6 +174,7 @@ TEST_F(UndoHistoryTest, OnlyASingleChangeOfTheSameParameterInTimeWithMergeSetMer
         {"another parameter", 1000, change(mix, 0, 1), 10, change(volume, 1, 0), true, 2},
         {"two parameters, then one", 1000, both, 10, change(mix, 1, 0), true, 2},
         {"one parameter, then two", 1000, change(mix, 0, 1), 10, both, true, 2},
+        {"one parameter, then it and an object", 1000, change(mix, 0, 1), 10, withObject, true, 2},
     };
     for (const auto& c : cases)
     {

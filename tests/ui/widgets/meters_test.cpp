@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora
@@ -178,18 +179,36 @@ TEST_F(MetersTest, TheCpuAndVoiceMetersShowTheProcessorsFigures)
     EXPECT_EQ(cpu->getBounds(), juce::Rectangle<int>(0, 0, 62, 22));
     EXPECT_EQ(voices->getBounds(), juce::Rectangle<int>(0, 0, 48, 22));
 
-    process(0.5f, 30);
+    // All twenty voices, then four: the sixteen gated ones release through their 35 ms fade.
+    rig.changeFromOutside(2, 1.0f);
+    process(0.5f, 4);
+    rig.changeFromOutside(2, 0.0f);
+    process(0.5f, 1);
+    // Blocks of one frame cost the engine its fixed work for 1/48 ms of sound: a load above the
+    // meter's 1 % floor, so that the meter shows it.
+    juce::AudioBuffer<float> frame(2, 1);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 48; ++n)
+    {
+        frame.clear();
+        rig.core.processBlock(frame, midi);
+    }
     const float load = rig.core.getCpuLoad() / 100.0f;
+    ASSERT_GE(load, 0.01f);
     cpu->uiTick();
-    const float once = load < 0.01f ? 0.0f : 0.1f * load;
+    const float once = std::min(0.1f * load, 1.0f);
     EXPECT_NEAR(cpu->getSmoothedLoad(), once, 1e-6f);
     cpu->uiTick();
-    const float twice = load < 0.01f ? 0.0f : once + (load - once) * 0.1f;
+    const float twice = std::min(once + (load - once) * 0.1f, 1.0f);
     EXPECT_NEAR(cpu->getSmoothedLoad(), twice, 1e-6f);
     EXPECT_EQ(cpu->getText(), juce::String(static_cast<int>(twice * 100.0f)) + "%");
 
+    EXPECT_EQ(rig.core.getActiveVoiceCount(), 16);
     voices->uiTick();
-    EXPECT_EQ(voices->getVoiceCount(), rig.core.getActiveVoiceCount());
+    EXPECT_EQ(voices->getVoiceCount(), 16);
+    process(0.5f, 10); // the fades end: the voices are free again
+    voices->uiTick();
+    EXPECT_EQ(voices->getVoiceCount(), 0);
 }
 
 } // namespace
