@@ -292,7 +292,7 @@ void FoundPresetsList::deleteRows(const juce::SparseSet<int>& rows, bool ask)
         showYesNoAlert(kQuestionIcon,
                        rows.size() == 1 ? "Are you sure you want to remove the selected preset?"
                                         : "Are you sure you want to remove the selected presets?",
-                       std::make_unique<DeletePresetCallback>(*this, rows), this);
+                       std::make_unique<DeletePresetCallback>(*this, rows), this, s_.modalOwner);
         return;
     }
     if (s_.fileSystem == nullptr || s_.favourites == nullptr)
@@ -315,7 +315,7 @@ void FoundPresetsList::deleteRows(const juce::SparseSet<int>& rows, bool ask)
     if (listener_ != nullptr && !removed.empty())
         listener_->foundPresetsRemoved(removed);
     if (deletion.message.isNotEmpty())
-        showOkAlert(kWarningIcon, deletion.message, nullptr, this);
+        showOkAlert(kWarningIcon, deletion.message, nullptr, this, s_.modalOwner);
 }
 
 void FoundPresetsList::applyMenuResult(int result, int row)

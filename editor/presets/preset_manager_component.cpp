@@ -391,6 +391,7 @@ PresetManagerComponent::PresetManagerComponent(Setup setup)
     services.favourites = &favourites_;
     services.bankText = s_.bankText;
     services.dialogScale = s_.dialogScale;
+    services.modalOwner = s_.modalOwner;
     contents_ = std::make_unique<Contents>(*this, services, s_.midiTable);
     addAndMakeVisible(*contents_);
     contents_->showTab(tab_);
@@ -615,12 +616,13 @@ void PresetManagerComponent::saveCurrentAsPreset(std::unique_ptr<PresetSavedCall
     values.setValue("URL", folder + "/" + name);
     if (name.isEmpty())
     {
-        showOkAlert(kWarningIcon, "Please specify a name for this preset", nullptr, this);
+        showOkAlert(kWarningIcon, "Please specify a name for this preset", nullptr, this,
+                    s_.modalOwner);
         return;
     }
     if (!isUsableName(name))
     {
-        showOkAlert(kWarningIcon, kInvalidLetters, nullptr, this);
+        showOkAlert(kWarningIcon, kInvalidLetters, nullptr, this, s_.modalOwner);
         return;
     }
     if (s_.fileSystem != nullptr)
@@ -633,7 +635,7 @@ void PresetManagerComponent::saveCurrentAsPreset(std::unique_ptr<PresetSavedCall
                            "The specified file already exists. Do you want to replace it?",
                            std::make_unique<ConfirmPresetOverwriteCallback>(*this, values,
                                                                             std::move(callback)),
-                           this);
+                           this, s_.modalOwner);
             return;
         }
     }
@@ -654,7 +656,7 @@ void PresetManagerComponent::writePreset(const juce::PropertySet& values,
     }
     catch (const std::exception& error)
     {
-        showOkAlert(kWarningIcon, error.what(), nullptr, this);
+        showOkAlert(kWarningIcon, error.what(), nullptr, this, s_.modalOwner);
         return;
     }
     savedPresetId_ = url.endsWith(".xml") ? url : url + ".xml";

@@ -69,6 +69,8 @@ public:
         MidiProgramTable midiTable;
         juce::PropertySet* settings = nullptr;
         double dialogScale = 1.0;
+        /// The editor, which the manager's alerts and dialogs belong to.
+        ModalOwner* modalOwner = nullptr;
     };
 
     static constexpr int kModalWidth = 700;
