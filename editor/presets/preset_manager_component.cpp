@@ -453,7 +453,10 @@ juce::String PresetManagerComponent::initialTreeId() const
         if (isUnder(id, tags::factoryTag))
             id = tags::userTag;
     }
-    if (!isUnder(id, tags::factoryTag) && !isUnder(id, tags::categoriesTag) &&
+    // "Bank" is selected again while the host's state still offers it (not when saving, which
+    // opens on a user folder above).
+    const bool bank = isUnder(id, tags::bankChunkTag) && s_.bankText.isNotEmpty();
+    if (!bank && !isUnder(id, tags::factoryTag) && !isUnder(id, tags::categoriesTag) &&
         !isUnder(id, tags::favouritesTag))
         id = replaceTag(id, tags::userTag);
     const bool known = isUnder(id, tags::userTag) || isUnder(id, tags::bankChunkTag) ||
@@ -704,7 +707,12 @@ void PresetManagerComponent::visibilityChanged()
         tree.scrollToKeepItemVisible(selected);
     auto& list = getFoundPresetsList();
     if (s_.mode == PresetManagerMode::load && s_.currentPresetId.isNotEmpty())
+    {
+        // Shows where the program came from; no choice of the user's, so OK keeps the program
+        // with its edits rather than reading the preset again.
         list.selectPresetById(s_.currentPresetId);
+        presetChosen_ = false;
+    }
     if (s_.mode == PresetManagerMode::load)
         list.setLoadOnSelect(true);
     list.setSynchronous(false);
@@ -742,7 +750,7 @@ void PresetManagerComponent::buttonClicked(juce::Button* button)
             saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
             return;
         }
-        if (s_.mode == PresetManagerMode::load && s_.presetLoader != nullptr &&
+        if (s_.mode == PresetManagerMode::load && s_.presetLoader != nullptr && presetChosen_ &&
             selectedPresetId_.isNotEmpty())
             s_.presetLoader->loadPreset(selectedPresetId_, true);
         close(true);
@@ -783,7 +791,15 @@ void PresetManagerComponent::searchButtonClicked(SearchComponent* /*search*/)
 
 void PresetManagerComponent::foundPresetSelected(const FoundPreset& preset)
 {
+    // Saving, a click names the new preset after the row; the author, tags and notes stay
+    // those of the program being saved.
+    if (s_.mode == PresetManagerMode::save)
+    {
+        setShownName(preset.name);
+        return;
+    }
     showFoundPresetProperties(preset);
+    presetChosen_ = true;
 }
 
 void PresetManagerComponent::foundPresetsRemoved(const std::vector<juce::String>& ids)
@@ -810,7 +826,10 @@ void PresetManagerComponent::foundPresetDoubleClicked(const FoundPreset& preset)
         assignPresetToSelectedProgram(preset.name, preset.id);
         break;
     case PresetManagerMode::save:
-        // Saving over the double-clicked preset: its name, then the question to replace it.
+        // Saving over the double-clicked preset, as OK does: its name, then the question to
+        // replace it. Nothing while OK is disabled (no user folder is selected).
+        if (!okButton_.isEnabled())
+            break;
         setPropertyText(nameRow, preset.name);
         saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
         break;
@@ -830,7 +849,9 @@ void PresetManagerComponent::foundPresetsReturnKeyPressed()
             assignPresetToSelectedProgram(selected.front().first, selected.front().second);
         break;
     case PresetManagerMode::save:
-        saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
+        // What OK does, and nothing while OK is disabled.
+        if (okButton_.isEnabled())
+            saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
         break;
     case PresetManagerMode::load:
         close(true);
