@@ -220,5 +220,46 @@ TEST_F(PartsetBrowserWindow, ADoubleClickKeepsThePartset)
     EXPECT_NEAR(value(kHighpass), 0.3f, 1e-6f);
 }
 
+TEST_F(PartsetBrowserWindow, ItsQuestionsGoWithTheEditorAndChangeNoFile)
+{
+    openWithButtons();
+    setHighpass(0.45f);
+    typeIntoSaveDialog("Mine");
+    ASSERT_TRUE(loopUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    const auto mine = folder.getChildFile("Mine.xml");
+    ASSERT_TRUE(mine.existsAsFile());
+    const auto saved = mine.loadFileAsString();
+
+    // The question before a partset is removed, open when the host closes the editor.
+    openBrowser();
+    click(item(3));
+    ASSERT_TRUE(loopUntil([this] { return highpassIs(0.45f); }));
+    key("Delete");
+    juce::Component::SafePointer<juce::AlertWindow> question(waitForAlert());
+    ASSERT_NE(question, nullptr);
+    closeEditor();
+    loopFor(200);
+    EXPECT_EQ(question, nullptr) << "the question outlived its editor";
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+    if (question != nullptr)
+        EditorWindow::answerAlert("OK");
+    EXPECT_TRUE(mine.existsAsFile());
+
+    // The question before a partset is replaced, over its name dialog.
+    openWithButtons();
+    setHighpass(0.7f);
+    ASSERT_NE(typeIntoSaveDialog("Mine"), nullptr);
+    question = waitForAlert();
+    ASSERT_NE(question, nullptr);
+    closeEditor();
+    loopFor(200);
+    EXPECT_EQ(question, nullptr) << "the question outlived its editor";
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+    if (question != nullptr)
+        EditorWindow::answerAlert("Yes");
+    loopFor(200);
+    EXPECT_EQ(mine.loadFileAsString(), saved);
+}
+
 } // namespace
 } // namespace velmora::test
