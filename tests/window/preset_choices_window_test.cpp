@@ -122,15 +122,15 @@ TEST_F(PresetChoices, DeletingSelectedRowsAuditionsAndSelectsNoPresetNobodyChose
     auto* m = waitForManager();
     ASSERT_NE(m, nullptr);
 
-    // Two rows, a click and a shift-click on the row above: the second is heard last.
+    // Two rows, a click and a shift-click on the row below: the second is heard last.
     m->getTree().findItem("[User]")->setOpen(true);
     ASSERT_TRUE(clickTreeItem(*m, "[User]/Five"));
     ASSERT_TRUE(waitForRows(*m, 5));
-    const auto lower = nameOfRow(*m, 3);
     const auto upper = nameOfRow(*m, 2);
-    ASSERT_TRUE(clickRow(*m, lower));
-    click(rowPoint(*m, upper), "shift");
-    ASSERT_TRUE(test::loopUntil([&] { return programName() == upper; }));
+    const auto lower = nameOfRow(*m, 3);
+    ASSERT_TRUE(clickRow(*m, upper));
+    click(rowPoint(*m, lower), "shift");
+    ASSERT_TRUE(test::loopUntil([&] { return programName() == lower; }));
     ASSERT_EQ(selectedNames(*m).size(), 2u);
     key("Delete");
     EXPECT_EQ(answerAlert("Yes"), "Are you sure you want to remove the selected presets?");
@@ -140,7 +140,7 @@ TEST_F(PresetChoices, DeletingSelectedRowsAuditionsAndSelectsNoPresetNobodyChose
     EXPECT_TRUE(warnings->shown().isEmpty()) << warnings->shown().joinIntoString("\n");
     EXPECT_TRUE(selectedNames(*m).empty());
     EXPECT_EQ(m->getFoundPresetsList().getResults().size(), 3u);
-    EXPECT_EQ(programName(), upper) << "nothing is heard after the deletion";
+    EXPECT_EQ(programName(), lower) << "nothing is heard after the deletion";
 
     // The factory's "Seasick" and the first bank member: the member stays (a bank's programs
     // go only with their bank), and stays the only row selected, not its neighbour below.
