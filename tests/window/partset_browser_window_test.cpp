@@ -128,6 +128,21 @@ protected:
         return EditorWindow::answerAlert(button);
     }
 
+    /// Closes the editor as the host does while a question shows; the question goes with it.
+    /// Were it left, the user's answer `button` would still come.
+    void closeEditorDuringQuestion(const juce::String& button)
+    {
+        juce::Component::SafePointer<juce::AlertWindow> question(waitForAlert());
+        ASSERT_NE(question, nullptr);
+        closeEditor();
+        loopFor(200);
+        EXPECT_EQ(question, nullptr) << "the question outlived its editor";
+        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+        if (question != nullptr)
+            EditorWindow::answerAlert(button);
+        loopFor(200);
+    }
+
     juce::File folder;
     juce::Component::SafePointer<CommandButton> openButton, saveButton;
 };
@@ -235,29 +250,14 @@ TEST_F(PartsetBrowserWindow, ItsQuestionsGoWithTheEditorAndChangeNoFile)
     click(item(3));
     ASSERT_TRUE(loopUntil([this] { return highpassIs(0.45f); }));
     key("Delete");
-    juce::Component::SafePointer<juce::AlertWindow> question(waitForAlert());
-    ASSERT_NE(question, nullptr);
-    closeEditor();
-    loopFor(200);
-    EXPECT_EQ(question, nullptr) << "the question outlived its editor";
-    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
-    if (question != nullptr)
-        EditorWindow::answerAlert("OK");
+    closeEditorDuringQuestion("OK");
     EXPECT_TRUE(mine.existsAsFile());
 
     // The question before a partset is replaced, over its name dialog.
     openWithButtons();
     setHighpass(0.7f);
     ASSERT_NE(typeIntoSaveDialog("Mine"), nullptr);
-    question = waitForAlert();
-    ASSERT_NE(question, nullptr);
-    closeEditor();
-    loopFor(200);
-    EXPECT_EQ(question, nullptr) << "the question outlived its editor";
-    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
-    if (question != nullptr)
-        EditorWindow::answerAlert("Yes");
-    loopFor(200);
+    closeEditorDuringQuestion("Yes");
     EXPECT_EQ(mine.loadFileAsString(), saved);
 }
 

@@ -73,7 +73,7 @@ protected:
                            double mix = 0.5) const
     {
         document->getChildByName("Parameters")->setAttribute("Mix", mix);
-        const auto file = presets().getChildFile(path);
+        auto file = presets().getChildFile(path);
         test::writeText(file, toDocumentText(*document));
         return file;
     }
