@@ -525,6 +525,8 @@ void EditorBase::endModalsAndPopups()
 
 void EditorBase::showOwnModal(const std::function<void()>& show, bool deleteOnClose)
 {
+    // What closed meanwhile is forgotten, so that the list holds what is open.
+    std::erase_if(ownModals_, [](const OwnModal& own) { return own.component == nullptr; });
     auto& modals = *juce::ModalComponentManager::getInstance();
     const int before = modals.getNumModalComponents();
     show();

@@ -12,6 +12,7 @@
 #include "core/parameters/parameter_change_poller.h"
 #include "editor/partsets/partset_popups.h"
 #include "ui/dialogs/controller_change_queue.h"
+#include "ui/dialogs/modal_owner.h"
 #include "ui/views/paint_me_later.h"
 #include "ui/widgets/widget_factory.h"
 
@@ -60,6 +61,7 @@ class EditorBase : public juce::AudioProcessorEditor,
                    public EditorUpdates,
                    public juce::Button::Listener,
                    public ParameterChangeListener,
+                   public ModalOwner,
                    private juce::Timer
 {
 public:
@@ -193,7 +195,7 @@ public:
     /// that a closing editor ends exactly the modal components it opened. `deleteOnClose`: the
     /// editor deletes it when it closes (dialogs and alerts); menus belong to JUCE's menu
     /// machinery and are only dismissed.
-    void showOwnModal(const std::function<void()>& show, bool deleteOnClose);
+    void showOwnModal(const std::function<void()>& show, bool deleteOnClose) override;
 
 protected:
     PluginCore* getProcessor() const noexcept { return processor_; }

@@ -78,6 +78,7 @@ void EditorBase::openPresetManager(int mode)
     setup.midiTable = model_->getMidiProgramTable();
     setup.settings = settings;
     setup.dialogScale = uiScale_;
+    setup.modalOwner = this;
     auto manager = std::make_unique<PresetManagerComponent>(std::move(setup));
 
     if (modal)
@@ -88,13 +89,8 @@ void EditorBase::openPresetManager(int mode)
         const juce::String title =
             juce::String(titles[juce::jlimit(0, 2, mode)]) + " (" + attributes_->getName() + ")";
         auto callback = std::make_shared<PresetManagerModalCloseCallback>(*this, *manager);
-        showOwnModal(
-            [&]
-            {
-                showModalDialog(title, std::move(manager), callback,
-                                juce::Colour(kDialogBackground), true, kCloseButtonOnly, uiScale_);
-            },
-            true);
+        showModalDialog(title, std::move(manager), callback, juce::Colour(kDialogBackground), true,
+                        kCloseButtonOnly, uiScale_, this);
         return;
     }
     setControlsVisible(false);

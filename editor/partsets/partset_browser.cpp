@@ -221,11 +221,12 @@ void NodePartsetTreeViewItem::itemDoubleClicked(const juce::MouseEvent& event)
 PartsetBrowserComponent::PartsetBrowserComponent(
     PartsetInfo partset, juce::StringArray deletedFactoryPartsets, juce::String factoryPartsetsXml,
     int partsetIndex, PopupDialogController* popupController, PresetLoader* presetLoader,
-    filesystem::FileSystem* fileSystem, juce::Component* /*editor*/)
+    filesystem::FileSystem* fileSystem, ModalOwner* modalOwner)
     : shadow_(juce::DropShadow(juce::Colour(0x90000000), 4, {0, 0})), partset_(std::move(partset)),
       deletedFactoryPartsets_(std::move(deletedFactoryPartsets)),
       factoryPartsetsXml_(std::move(factoryPartsetsXml)), partsetIndex_(partsetIndex),
-      popupController_(popupController), presetLoader_(presetLoader), fileSystem_(fileSystem)
+      popupController_(popupController), presetLoader_(presetLoader), fileSystem_(fileSystem),
+      modalOwner_(modalOwner)
 {
     tree_ = std::make_unique<PartsetTreeView>(*this, popupController_);
     addAndMakeVisible(*tree_);
@@ -299,7 +300,7 @@ void PartsetBrowserComponent::askToRemoveSelected()
     showOkAlert(kQuestionIcon,
                 selected == 1 ? "Are you sure you want to remove the selected partset?"
                               : "Are you sure you want to remove the selected partsets?",
-                std::make_unique<PartsetDeleteConfirmation>(*this), this);
+                std::make_unique<PartsetDeleteConfirmation>(*this), this, modalOwner_);
 }
 
 void PartsetBrowserComponent::removeSelected()

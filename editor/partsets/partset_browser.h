@@ -10,6 +10,7 @@
 namespace velmora
 {
 
+class ModalOwner;
 class PopupDialogController;
 class PresetLoader;
 class PartsetBrowserComponent;
@@ -90,7 +91,8 @@ private:
 
 /// The partset browser: lists the factory and user partsets of one kind; selecting one applies
 /// it at once, "OK" keeps it and "Cancel" asks the editor to restore the program from before
-/// the browser opened. 240 by 288 on the product panel. Message thread.
+/// the browser opened. 240 by 288 on the product panel. Its question belongs to `modalOwner`
+/// (may be null), the editor. Message thread.
 class PartsetBrowserComponent final : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -100,7 +102,7 @@ public:
     PartsetBrowserComponent(PartsetInfo partset, juce::StringArray deletedFactoryPartsets,
                             juce::String factoryPartsetsXml, int partsetIndex,
                             PopupDialogController* popupController, PresetLoader* presetLoader,
-                            filesystem::FileSystem* fileSystem, juce::Component* editor);
+                            filesystem::FileSystem* fileSystem, ModalOwner* modalOwner);
     ~PartsetBrowserComponent() override;
 
     PartsetInfo getPartsetInfo() const { return partset_; }
@@ -140,6 +142,7 @@ private:
     PopupDialogController* popupController_;
     PresetLoader* presetLoader_;
     filesystem::FileSystem* fileSystem_;
+    ModalOwner* modalOwner_;
     // The tree goes before its root item.
     std::unique_ptr<RootPartsetTreeViewItem> rootItem_;
     std::unique_ptr<PartsetTreeView> tree_;

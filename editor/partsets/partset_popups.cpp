@@ -49,21 +49,22 @@ void PartsetNameValidator::validate(juce::Component* dialog, const juce::String&
 {
     if (name.isEmpty())
     {
-        showOkAlert(kWarningIcon, "Please specify a name for this partset.", nullptr, dialog);
+        showOkAlert(kWarningIcon, "Please specify a name for this partset.", nullptr, dialog,
+                    owner_);
         return;
     }
     // A leading "." would make a hidden file that no listing shows.
     if (!isValidFileName(name) || name.startsWithChar('.'))
     {
         showOkAlert(kWarningIcon, "This name cannot be used because it contains invalid letters.",
-                    nullptr, dialog);
+                    nullptr, dialog, owner_);
         return;
     }
     if (folder_.isNotEmpty() && juce::File(folder_).getChildFile(name + ".xml").exists())
     {
         showYesNoAlert(kQuestionIcon,
                        "A partset with that name already exists. Do you want to replace it?",
-                       std::make_unique<Callback>(confirmation), dialog);
+                       std::make_unique<Callback>(confirmation), dialog, owner_);
         return;
     }
     confirmation.confirm();
@@ -202,17 +203,12 @@ void PartsetPopups::showSaveDialog(int partsetId, double scale)
         return;
     }
     const juce::String folder = partsetFolder(*processor_, record);
-    auto dialog =
-        GenericNameDialog::create({}, std::make_unique<PartsetNameValidator>(folder), "Name:");
+    auto dialog = GenericNameDialog::create(
+        {}, std::make_unique<PartsetNameValidator>(folder, &editor_), "Name:");
     auto callback = std::make_shared<PartsetNameDialogClosedCallback>(
         dialog.get(), folder, record, processor_->getPresetManagerModel());
-    editor_.showOwnModal(
-        [&]
-        {
-            showModalDialog("Save Partial Preset", std::move(dialog), callback,
-                            juce::Colour(kDialogBackground), true, kCloseButtonOnly, scale);
-        },
-        true);
+    showModalDialog("Save Partial Preset", std::move(dialog), std::move(callback),
+                    juce::Colour(kDialogBackground), true, kCloseButtonOnly, scale, &editor_);
 }
 
 } // namespace velmora

@@ -36,10 +36,14 @@ struct ProgramSnapshot
 
 /// Accepts a partset name for the kind's folder: not empty, a file name of its own that does
 /// not start with "." (else an alert and the dialog stays), and asks before replacing a file.
+/// Its alerts belong to `owner` (may be null), like its dialog.
 class PartsetNameValidator final : public GenericNameDialog::Validator
 {
 public:
-    explicit PartsetNameValidator(juce::String folder) : folder_(std::move(folder)) {}
+    explicit PartsetNameValidator(juce::String folder, ModalOwner* owner = nullptr)
+        : folder_(std::move(folder)), owner_(owner)
+    {
+    }
     void validate(juce::Component* dialog, const juce::String& name,
                   ValidatorConfirmation& confirmation) override;
 
@@ -56,6 +60,7 @@ public:
 
 private:
     juce::String folder_;
+    ModalOwner* owner_;
 };
 
 /// Writes the partset file once the name dialog closes with OK. Throws std::runtime_error with

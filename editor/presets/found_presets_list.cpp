@@ -9,6 +9,8 @@
 #include "ui/resources/font_holder.h"
 #include "ui/resources/recoloured_icon.h"
 
+#include <algorithm>
+
 namespace velmora
 {
 
@@ -269,18 +271,41 @@ void FoundPresetsList::refreshList()
 
 void FoundPresetsList::removePresetById(const juce::String& id)
 {
-    for (auto it = results_.begin(); it != results_.end(); ++it)
-        if (it->id == id)
+    for (std::size_t row = 0; row < results_.size(); ++row)
+        if (results_[row].id == id)
         {
-            const auto row = static_cast<int>(it - results_.begin());
-            results_.erase(it);
-            listBox_.deselectRow(row);
-            listBox_.updateContent();
-            listBox_.repaint();
+            removeRows({static_cast<int>(row)});
             if (listener_ != nullptr)
                 listener_->foundPresetsRemoved({id});
             return;
         }
+}
+
+void FoundPresetsList::removeRows(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [this](int row) { return !isRow(row); });
+    // The rows the user selected that stay, moved up past the removed ones above them.
+    const auto selected = listBox_.getSelectedRows();
+    juce::SparseSet<int> kept;
+    for (int i = 0; i < selected.size(); ++i)
+    {
+        const int row = selected[i];
+        const auto above = std::lower_bound(rows.begin(), rows.end(), row);
+        if (!isRow(row) || (above != rows.end() && *above == row))
+            continue;
+        const int moved = row - static_cast<int>(above - rows.begin());
+        kept.addRange({moved, moved + 1});
+    }
+    // The list box tells this model of no selection change on the way: deselecting a row, or
+    // a selection left past the last row, would select (and audition) a preset nobody chose.
+    listBox_.setSelectedRows({}, juce::dontSendNotification);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        results_.erase(results_.begin() + *it);
+    listBox_.updateContent();
+    listBox_.setSelectedRows(kept, juce::dontSendNotification);
+    listBox_.repaint();
 }
 
 void FoundPresetsList::deleteRows(const juce::SparseSet<int>& rows, bool ask)
@@ -292,7 +317,7 @@ void FoundPresetsList::deleteRows(const juce::SparseSet<int>& rows, bool ask)
         showYesNoAlert(kQuestionIcon,
                        rows.size() == 1 ? "Are you sure you want to remove the selected preset?"
                                         : "Are you sure you want to remove the selected presets?",
-                       std::make_unique<DeletePresetCallback>(*this, rows), this);
+                       std::make_unique<DeletePresetCallback>(*this, rows), this, s_.modalOwner);
         return;
     }
     if (s_.fileSystem == nullptr || s_.favourites == nullptr)
@@ -305,17 +330,12 @@ void FoundPresetsList::deleteRows(const juce::SparseSet<int>& rows, bool ask)
         library::deletePresets(results_, list, *s_.fileSystem, s_.settings, *s_.favourites);
     std::vector<juce::String> removed;
     for (const int row : deletion.removedRows)
-    {
-        listBox_.deselectRow(row);
         removed.push_back(results_[static_cast<std::size_t>(row)].id);
-        results_.erase(results_.begin() + row);
-    }
-    listBox_.updateContent();
-    listBox_.repaint();
+    removeRows(deletion.removedRows);
     if (listener_ != nullptr && !removed.empty())
         listener_->foundPresetsRemoved(removed);
     if (deletion.message.isNotEmpty())
-        showOkAlert(kWarningIcon, deletion.message, nullptr, this);
+        showOkAlert(kWarningIcon, deletion.message, nullptr, this, s_.modalOwner);
 }
 
 void FoundPresetsList::applyMenuResult(int result, int row)

@@ -121,6 +121,9 @@ private:
     void runNow(presetsearch::Request request);
     bool isRow(int row) const noexcept;
     void showMenu(int row);
+    /// Takes the rows out of the list. The presets the user selected that stay stay selected;
+    /// nothing else is selected, so nothing is auditioned and the properties stay as they are.
+    void removeRows(std::vector<int> rows);
 
     PresetBrowserServices s_;
     Listener* listener_;

@@ -89,7 +89,7 @@ Deletion deletePresets(const std::vector<FoundPreset>& results, std::vector<int>
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     auto deletedFactory = settings::getDeletedFactoryPresets(settings);
-    juce::StringArray failed;
+    juce::StringArray failed, inFxbBanks;
     Deletion deletion;
 
     for (const int row : rows)
@@ -97,6 +97,12 @@ Deletion deletePresets(const std::vector<FoundPreset>& results, std::vector<int>
         if (row < 0 || row >= static_cast<int>(results.size()))
             continue;
         const auto& preset = results[static_cast<std::size_t>(row)];
+        // A program of an FXB bank goes only with its whole file; the user is told so.
+        if (preset.kind == FoundPresetKind::fxbBankMember)
+        {
+            inFxbBanks.add(preset.name);
+            continue;
+        }
         if (preset.inBank)
             continue;
         if (preset.kind == FoundPresetKind::factoryProgram)
@@ -123,6 +129,7 @@ Deletion deletePresets(const std::vector<FoundPreset>& results, std::vector<int>
         }
         else
         {
+            inFxbBanks.add(preset.name);
             continue;
         }
         deletion.removedRows.push_back(row);
@@ -135,6 +142,13 @@ Deletion deletePresets(const std::vector<FoundPreset>& results, std::vector<int>
         deletion.message = "The following files could not be deleted:\n";
         for (const auto& name : failed)
             deletion.message << name << ".xml\n";
+    }
+    if (!inFxbBanks.isEmpty())
+    {
+        deletion.message << "The following files could not be deleted because they are part of "
+                            "an FXB bank file:\n";
+        for (const auto& name : inFxbBanks)
+            deletion.message << name << "\n";
     }
     return deletion;
 }

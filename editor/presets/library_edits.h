@@ -56,8 +56,9 @@ struct Deletion
 /// Deletes the presets of the given rows of `results`: a factory preset is hidden (its id
 /// joins "DeletedFactoryPresets"), a user file (XML, FXP or single-program FXB) is deleted;
 /// presets in banks and rows outside the results are left. Deleted presets leave the
-/// favourites. Files that could not be deleted are named in the message; a file already
-/// missing is passed over.
+/// favourites. Files that could not be deleted are named in the message, and so are the
+/// programs of FXB banks, which go only with their bank file; a file already missing is
+/// passed over.
 Deletion deletePresets(const std::vector<FoundPreset>& results, std::vector<int> rows,
                        const filesystem::FileSystem& fileSystem, juce::PropertySet* settings,
                        LockedStringList& favourites);

@@ -8,6 +8,7 @@ namespace velmora
 
 class CachedXmlDocument;
 class LockedStringList;
+class ModalOwner;
 class PresetFileWriter;
 class PresetLoader;
 namespace filesystem
@@ -42,6 +43,8 @@ struct PresetBrowserServices
     juce::String bankText;
     /// The editor's zoom, for the dialogs the panes open.
     double dialogScale = 1.0;
+    /// The editor, which the panes' alerts and dialogs belong to; may be null.
+    ModalOwner* modalOwner = nullptr;
 };
 
 } // namespace velmora

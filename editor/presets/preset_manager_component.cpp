@@ -391,6 +391,7 @@ PresetManagerComponent::PresetManagerComponent(Setup setup)
     services.favourites = &favourites_;
     services.bankText = s_.bankText;
     services.dialogScale = s_.dialogScale;
+    services.modalOwner = s_.modalOwner;
     contents_ = std::make_unique<Contents>(*this, services, s_.midiTable);
     addAndMakeVisible(*contents_);
     contents_->showTab(tab_);
@@ -452,7 +453,10 @@ juce::String PresetManagerComponent::initialTreeId() const
         if (isUnder(id, tags::factoryTag))
             id = tags::userTag;
     }
-    if (!isUnder(id, tags::factoryTag) && !isUnder(id, tags::categoriesTag) &&
+    // "Bank" is selected again while the host's state still offers it (not when saving, which
+    // opens on a user folder above).
+    const bool bank = isUnder(id, tags::bankChunkTag) && s_.bankText.isNotEmpty();
+    if (!bank && !isUnder(id, tags::factoryTag) && !isUnder(id, tags::categoriesTag) &&
         !isUnder(id, tags::favouritesTag))
         id = replaceTag(id, tags::userTag);
     const bool known = isUnder(id, tags::userTag) || isUnder(id, tags::bankChunkTag) ||
@@ -615,12 +619,13 @@ void PresetManagerComponent::saveCurrentAsPreset(std::unique_ptr<PresetSavedCall
     values.setValue("URL", folder + "/" + name);
     if (name.isEmpty())
     {
-        showOkAlert(kWarningIcon, "Please specify a name for this preset", nullptr, this);
+        showOkAlert(kWarningIcon, "Please specify a name for this preset", nullptr, this,
+                    s_.modalOwner);
         return;
     }
     if (!isUsableName(name))
     {
-        showOkAlert(kWarningIcon, kInvalidLetters, nullptr, this);
+        showOkAlert(kWarningIcon, kInvalidLetters, nullptr, this, s_.modalOwner);
         return;
     }
     if (s_.fileSystem != nullptr)
@@ -633,7 +638,7 @@ void PresetManagerComponent::saveCurrentAsPreset(std::unique_ptr<PresetSavedCall
                            "The specified file already exists. Do you want to replace it?",
                            std::make_unique<ConfirmPresetOverwriteCallback>(*this, values,
                                                                             std::move(callback)),
-                           this);
+                           this, s_.modalOwner);
             return;
         }
     }
@@ -654,7 +659,7 @@ void PresetManagerComponent::writePreset(const juce::PropertySet& values,
     }
     catch (const std::exception& error)
     {
-        showOkAlert(kWarningIcon, error.what(), nullptr, this);
+        showOkAlert(kWarningIcon, error.what(), nullptr, this, s_.modalOwner);
         return;
     }
     savedPresetId_ = url.endsWith(".xml") ? url : url + ".xml";
@@ -702,7 +707,12 @@ void PresetManagerComponent::visibilityChanged()
         tree.scrollToKeepItemVisible(selected);
     auto& list = getFoundPresetsList();
     if (s_.mode == PresetManagerMode::load && s_.currentPresetId.isNotEmpty())
+    {
+        // Shows where the program came from; no choice of the user's, so OK keeps the program
+        // with its edits rather than reading the preset again.
         list.selectPresetById(s_.currentPresetId);
+        presetChosen_ = false;
+    }
     if (s_.mode == PresetManagerMode::load)
         list.setLoadOnSelect(true);
     list.setSynchronous(false);
@@ -740,7 +750,7 @@ void PresetManagerComponent::buttonClicked(juce::Button* button)
             saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
             return;
         }
-        if (s_.mode == PresetManagerMode::load && s_.presetLoader != nullptr &&
+        if (s_.mode == PresetManagerMode::load && s_.presetLoader != nullptr && presetChosen_ &&
             selectedPresetId_.isNotEmpty())
             s_.presetLoader->loadPreset(selectedPresetId_, true);
         close(true);
@@ -781,7 +791,15 @@ void PresetManagerComponent::searchButtonClicked(SearchComponent* /*search*/)
 
 void PresetManagerComponent::foundPresetSelected(const FoundPreset& preset)
 {
+    // Saving, a click names the new preset after the row; the author, tags and notes stay
+    // those of the program being saved.
+    if (s_.mode == PresetManagerMode::save)
+    {
+        setShownName(preset.name);
+        return;
+    }
     showFoundPresetProperties(preset);
+    presetChosen_ = true;
 }
 
 void PresetManagerComponent::foundPresetsRemoved(const std::vector<juce::String>& ids)
@@ -808,7 +826,10 @@ void PresetManagerComponent::foundPresetDoubleClicked(const FoundPreset& preset)
         assignPresetToSelectedProgram(preset.name, preset.id);
         break;
     case PresetManagerMode::save:
-        // Saving over the double-clicked preset: its name, then the question to replace it.
+        // Saving over the double-clicked preset, as OK does: its name, then the question to
+        // replace it. Nothing while OK is disabled (no user folder is selected).
+        if (!okButton_.isEnabled())
+            break;
         setPropertyText(nameRow, preset.name);
         saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
         break;
@@ -828,7 +849,9 @@ void PresetManagerComponent::foundPresetsReturnKeyPressed()
             assignPresetToSelectedProgram(selected.front().first, selected.front().second);
         break;
     case PresetManagerMode::save:
-        saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
+        // What OK does, and nothing while OK is disabled.
+        if (okButton_.isEnabled())
+            saveCurrentAsPreset(std::make_unique<CloseOnSaved>(*this));
         break;
     case PresetManagerMode::load:
         close(true);

@@ -69,6 +69,8 @@ public:
         MidiProgramTable midiTable;
         juce::PropertySet* settings = nullptr;
         double dialogScale = 1.0;
+        /// The editor, which the manager's alerts and dialogs belong to.
+        ModalOwner* modalOwner = nullptr;
     };
 
     static constexpr int kModalWidth = 700;
@@ -98,6 +100,7 @@ public:
     /// The id of the last preset saved, ending in ".xml"; empty before a save.
     const juce::String& getSavedPresetId() const noexcept { return savedPresetId_; }
     const juce::String& getProgramXml() const noexcept { return s_.programXml; }
+    /// The preset the properties show, from the result list; empty when none.
     const juce::String& getSelectedPresetId() const noexcept { return selectedPresetId_; }
     /// Empty when no tree item is selected.
     juce::String getSelectedFolderId() const;
@@ -109,8 +112,9 @@ public:
     /// The tree's width that the next manager starts with.
     static int getStoredTreeWidth() noexcept;
 
-    /// The rows show the record's properties; OK in Load mode loads it.
+    /// The rows show the record's properties (the list's selection outside Save mode).
     void showFoundPresetProperties(const FoundPreset& record);
+    /// The Name row and the sheet's title show `name` (the list's selection in Save mode).
     void setShownName(const juce::String& name);
     /// Save mode: OK is enabled exactly for user folders.
     void updateOkButton();
@@ -154,6 +158,8 @@ private:
     int tab_ = 0;
     LockedStringList favourites_;
     juce::String selectedPresetId_;
+    /// Whether the user chose the shown preset (Load mode): only then does OK load it.
+    bool presetChosen_ = false;
     juce::String savedPresetId_;
     std::unique_ptr<juce::TextButton> propertiesTab_, midiProgramsTab_;
     std::unique_ptr<Contents> contents_;

@@ -59,9 +59,9 @@ std::unique_ptr<juce::Drawable> loadIcon(const char* path, std::optional<juce::u
     }
 }
 
-void warn(const juce::String& message, juce::Component* over)
+void warn(const juce::String& message, juce::Component* over, ModalOwner* owner)
 {
-    showOkAlert(kWarningIcon, message, nullptr, over);
+    showOkAlert(kWarningIcon, message, nullptr, over, owner);
 }
 
 /// Answers an alert with a function; alerts drop it unanswered when their component went.
@@ -79,8 +79,8 @@ private:
 class NameValidator final : public GenericNameDialog::Validator
 {
 public:
-    explicit NameValidator(std::function<juce::String(const juce::String&)> problem)
-        : problem_(std::move(problem))
+    NameValidator(std::function<juce::String(const juce::String&)> problem, ModalOwner* owner)
+        : problem_(std::move(problem)), owner_(owner)
     {
     }
 
@@ -89,13 +89,14 @@ public:
     {
         const auto problem = problem_(name);
         if (problem.isNotEmpty())
-            warn(problem, dialog);
+            warn(problem, dialog, owner_);
         else
             confirmation.confirm();
     }
 
 private:
     std::function<juce::String(const juce::String&)> problem_;
+    ModalOwner* owner_;
 };
 
 /// Hands the accepted name of its dialog to an action, only while the dialog and the tree
@@ -123,14 +124,15 @@ private:
 
 void showNameDialog(const juce::String& title, const juce::String& initialName,
                     std::function<juce::String(const juce::String&)> problem,
-                    const TreePointer& tree, double scale,
+                    const TreePointer& tree,
                     std::function<void(PresetLibraryTree&, const juce::String&)> action)
 {
+    const auto& s = tree->getServices();
     auto dialog = GenericNameDialog::create(
-        initialName, std::make_unique<NameValidator>(std::move(problem)), "Name:");
+        initialName, std::make_unique<NameValidator>(std::move(problem), s.modalOwner), "Name:");
     auto callback = std::make_shared<NameDialogClosed>(dialog.get(), tree, std::move(action));
     showModalDialog(title, std::move(dialog), std::move(callback), juce::Colour(kDialogBackground),
-                    true, kCloseButtonOnly, scale);
+                    true, kCloseButtonOnly, s.dialogScale, s.modalOwner);
 }
 
 /// The mover's questions as alerts over the tree, which end with it.
@@ -145,7 +147,7 @@ public:
             showYesNoAlert(kQuestionIcon, message,
                            std::make_unique<AnswerCallback>([answer = std::move(answer)](int result)
                                                             { answer(result == 1); }),
-                           tree_.getComponent());
+                           tree_.getComponent(), tree_->getServices().modalOwner);
     }
 
     void reportFailure(const juce::String& message, std::function<void()> resume) override
@@ -154,7 +156,7 @@ public:
             showOkAlert(
                 kWarningIcon, message,
                 std::make_unique<AnswerCallback>([resume = std::move(resume)](int) { resume(); }),
-                tree_.getComponent());
+                tree_.getComponent(), tree_->getServices().modalOwner);
     }
 
 private:
@@ -392,13 +394,15 @@ void PresetTreeViewItem::menuResult(int result)
         break;
     case newFolder:
         if (const auto folder = getFolder(); folder.isDirectory())
-            showNewFolderDialog(folder.getFullPathName(), &tree_, s.dialogScale,
-                                [tree, id = id_](const juce::File&)
-                                {
-                                    if (tree != nullptr)
-                                        if (auto* item = tree->findItem(id))
-                                            item->reopen();
-                                });
+            showNewFolderDialog(
+                folder.getFullPathName(), &tree_, s.dialogScale,
+                [tree, id = id_](const juce::File&)
+                {
+                    if (tree != nullptr)
+                        if (auto* item = tree->findItem(id))
+                            item->reopen();
+                },
+                s.modalOwner);
         break;
     case renameFolder:
         showRenameFolder();
@@ -415,11 +419,11 @@ void PresetTreeViewItem::menuResult(int result)
                                if (!library::deleteFolder(item->getFolder()))
                                    warn("The folder could not be deleted. Please ensure that you "
                                         "have permission to delete this folder.",
-                                        tree.getComponent());
+                                        tree.getComponent(), tree->getServices().modalOwner);
                                else
                                    removeItem(*item);
                            }),
-                       &tree_);
+                       &tree_, s.modalOwner);
         break;
     case showInFinder:
         if (const auto folder = getFolder(); folder.exists())
@@ -443,7 +447,7 @@ void PresetTreeViewItem::menuResult(int result)
                                                        item->getName());
                                removeItem(*item);
                            }),
-                       &tree_);
+                       &tree_, s.modalOwner);
         break;
     default:
         break;
@@ -461,14 +465,14 @@ void PresetTreeViewItem::showRenameFolder()
         "Rename Folder", name_,
         [oldName = name_, parentPath](const juce::String& name)
         { return library::folderRenameProblem(oldName, parentPath, name); },
-        TreePointer(&tree_), tree_.getServices().dialogScale,
+        TreePointer(&tree_),
         [folder, parentId = parent->getId()](PresetLibraryTree& tree, const juce::String& name)
         {
             if (!library::renameFolder(folder, name))
             {
                 warn("Folder could not be renamed. Please ensure that you have permission to "
                      "rename this folder.",
-                     &tree);
+                     &tree, tree.getServices().modalOwner);
                 return;
             }
             reopenAndSelect(tree, parentId, name);
@@ -489,7 +493,7 @@ void PresetTreeViewItem::showCategoryDialog(bool renaming)
             return library::categoryNameProblem(settings::getPresetCategories(settings), oldName,
                                                 name);
         },
-        TreePointer(&tree_), tree_.getServices().dialogScale,
+        TreePointer(&tree_),
         [oldName, reopenId, renaming](PresetLibraryTree& tree, const juce::String& name)
         {
             auto* s = tree.getServices().settings;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velmora
 {
 namespace
@@ -255,35 +257,68 @@ public:
     int paints = 0;
 };
 
-TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAndStops)
+TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAfterTheLastAndStops)
 {
     CountingPanel panel;
     panel.setBounds(0, 0, 100, 100);
     panel.addToDesktop(0);
     panel.setVisible(true);
     ASSERT_TRUE(test::pumpUntil([&panel] { return panel.paints > 0; }));
-    // The window manager may expose a new window more than once: start once it is quiet.
-    for (int i = 0, last = -1; i < 50 && last != panel.paints; ++i)
+    const auto quiet = [&panel]
     {
-        last = panel.paints;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
-    }
+        // The window manager may expose a new window more than once.
+        for (int i = 0, last = -1; i < 50 && last != panel.paints; ++i)
+        {
+            last = panel.paints;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+        }
+    };
+    quiet();
 
-    const int before = panel.paints;
+    // Restarted every few milliseconds for four times its delay: a repaint that every start
+    // postpones comes once, after the last start. One that keeps its first start would come
+    // inside the burst, and one not deferred at all with every start.
+    constexpr int delay = PaintMeLater::kResizeDelayMs;
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
     PaintMeLater later(&panel);
-    for (int i = 0; i < 3; ++i)
-        later.startTimer(PaintMeLater::kResizeDelayMs);
-    EXPECT_EQ(panel.paints, before);
-    ASSERT_TRUE(test::pumpUntil([&panel, before] { return panel.paints > before; }));
-    EXPECT_EQ(panel.paints, before + 1);
-    EXPECT_FALSE(later.isTimerRunning()) << "no further repaint is due";
+    for (int burst = 0; burst < 5; ++burst)
+    {
+        const int before = panel.paints;
+        double last = now();
+        const double first = last;
+        double longestGap = 0.0;
+        later.startTimer(delay);
+        while (last - first < 4.0 * delay)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            longestGap = std::max(longestGap, now() - last);
+            last = now();
+            later.startTimer(delay);
+        }
+        const int inBurst = panel.paints - before;
+        ASSERT_TRUE(test::pumpUntil([&panel, before] { return panel.paints > before; }));
+        // The timer itself counts a start against the time since it last looked, up to one
+        // gap; a burst whose loop stalled for half the delay tells nothing, so it is tried
+        // again.
+        if (longestGap > delay / 2.0)
+        {
+            quiet();
+            continue;
+        }
+        EXPECT_EQ(inBurst, 0) << "painted inside the burst";
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(3 * delay);
+        EXPECT_EQ(panel.paints, before + 1);
+        EXPECT_FALSE(later.isTimerRunning()) << "no further repaint is due";
 
-    // A component deleted before the timer fires is left alone.
-    auto gone = std::make_unique<juce::Component>();
-    PaintMeLater orphan(gone.get());
-    orphan.startTimer(1);
-    gone.reset();
-    ASSERT_TRUE(test::pumpUntil([&orphan] { return !orphan.isTimerRunning(); }));
+        // A component deleted before the timer fires is left alone.
+        auto gone = std::make_unique<juce::Component>();
+        PaintMeLater orphan(gone.get());
+        orphan.startTimer(1);
+        gone.reset();
+        ASSERT_TRUE(test::pumpUntil([&orphan] { return !orphan.isTimerRunning(); }));
+        return;
+    }
+    GTEST_SKIP() << "the message loop stalled past half the delay in every burst";
 }
 
 } // namespace

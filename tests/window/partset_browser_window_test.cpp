@@ -128,6 +128,21 @@ protected:
         return EditorWindow::answerAlert(button);
     }
 
+    /// Closes the editor as the host does while a question shows; the question goes with it.
+    /// Were it left, the user's answer `button` would still come.
+    void closeEditorDuringQuestion(const juce::String& button)
+    {
+        juce::Component::SafePointer<juce::AlertWindow> question(waitForAlert());
+        ASSERT_NE(question, nullptr);
+        closeEditor();
+        loopFor(200);
+        EXPECT_EQ(question, nullptr) << "the question outlived its editor";
+        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+        if (question != nullptr)
+            EditorWindow::answerAlert(button);
+        loopFor(200);
+    }
+
     juce::File folder;
     juce::Component::SafePointer<CommandButton> openButton, saveButton;
 };
@@ -218,6 +233,32 @@ TEST_F(PartsetBrowserWindow, ADoubleClickKeepsThePartset)
     xdo({"click", "--repeat", "2", "--delay", "60", "1"});
     EXPECT_TRUE(loopUntil([this] { return browser() == nullptr; }));
     EXPECT_NEAR(value(kHighpass), 0.3f, 1e-6f);
+}
+
+TEST_F(PartsetBrowserWindow, ItsQuestionsGoWithTheEditorAndChangeNoFile)
+{
+    openWithButtons();
+    setHighpass(0.45f);
+    typeIntoSaveDialog("Mine");
+    ASSERT_TRUE(loopUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    const auto mine = folder.getChildFile("Mine.xml");
+    ASSERT_TRUE(mine.existsAsFile());
+    const auto saved = mine.loadFileAsString();
+
+    // The question before a partset is removed, open when the host closes the editor.
+    openBrowser();
+    click(item(3));
+    ASSERT_TRUE(loopUntil([this] { return highpassIs(0.45f); }));
+    key("Delete");
+    closeEditorDuringQuestion("OK");
+    EXPECT_TRUE(mine.existsAsFile());
+
+    // The question before a partset is replaced, over its name dialog.
+    openWithButtons();
+    setHighpass(0.7f);
+    ASSERT_NE(typeIntoSaveDialog("Mine"), nullptr);
+    closeEditorDuringQuestion("Yes");
+    EXPECT_EQ(mine.loadFileAsString(), saved);
 }
 
 } // namespace

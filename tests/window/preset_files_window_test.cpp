@@ -512,7 +512,8 @@ TEST_F(PresetFilesWindow, AManagerClosedDuringADragOrItsQuestionLeavesTheFilesAl
     EXPECT_TRUE(source.existsAsFile());
     EXPECT_FALSE(presets().getChildFile("Target/Move.xml").exists());
 
-    // The host restores a state while the manager asks about a deletion: "Yes" deletes nothing.
+    // The host restores a state while the manager asks about a deletion: the question stays
+    // with the editor, and "Yes" deletes nothing.
     ASSERT_NE(openManager(kLoadPreset), nullptr);
     selectItem("[User]/Src");
     selectRow("Move");
@@ -520,20 +521,22 @@ TEST_F(PresetFilesWindow, AManagerClosedDuringADragOrItsQuestionLeavesTheFilesAl
     ASSERT_TRUE(test::loopUntil([] { return modal<juce::AlertWindow>() != nullptr; }));
     core->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     ASSERT_TRUE(test::loopUntil([&] { return editor->getPresetManager() == nullptr; }));
-    if (modal<juce::AlertWindow>() != nullptr)
-        answerAlert("Yes");
+    test::loopFor(100);
+    ASSERT_NE(modal<juce::AlertWindow>(), nullptr);
+    answer("Are you sure you want to remove the selected preset?", "Yes");
     test::loopFor(200);
     EXPECT_TRUE(source.existsAsFile());
 
-    // The editor itself closes while the question shows.
+    // The editor itself closes while the question shows: the question goes with it.
     ASSERT_NE(openManager(kLoadPreset), nullptr);
     selectItem("[User]/Src");
     selectRow("Move");
     key("Delete");
     ASSERT_TRUE(test::loopUntil([] { return modal<juce::AlertWindow>() != nullptr; }));
     closeEditor();
-    if (modal<juce::AlertWindow>() != nullptr)
-        answerAlert("Yes");
+    test::loopFor(100);
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr)
+        << "the question outlived its editor";
     test::loopFor(200);
     EXPECT_TRUE(source.existsAsFile());
 }

@@ -45,7 +45,8 @@ private:
 };
 
 void showAlert(int iconType, const juce::String& message, std::initializer_list<ButtonSpec> buttons,
-               std::unique_ptr<PopupAlertDialogCallback> callback, juce::Component* associated)
+               std::unique_ptr<PopupAlertDialogCallback> callback, juce::Component* associated,
+               ModalOwner* owner)
 {
     AlertAnswer answer(std::move(callback), associated);
     if (juce::Desktop::getInstance().isHeadless())
@@ -59,27 +60,32 @@ void showAlert(int iconType, const juce::String& message, std::initializer_list<
     for (const auto& button : buttons)
         window->addButton(button.text, button.result, juce::KeyPress(button.key));
     window->setAlwaysOnTop(true);
-    // Ownership passes to the modal machinery, which deletes the window once it is dismissed.
-    window.release()->enterModalState(true, juce::ModalCallbackFunction::create(answer), true);
+    // Ownership passes to the modal machinery, which deletes the window once it is dismissed
+    // (or the owner, closing first).
+    showOwned(owner,
+              [&] {
+                  window.release()->enterModalState(
+                      true, juce::ModalCallbackFunction::create(answer), true);
+              });
 }
 
 } // namespace
 
 void showYesNoAlert(int iconType, const juce::String& message,
                     std::unique_ptr<PopupAlertDialogCallback> callback,
-                    juce::Component* associatedComponent)
+                    juce::Component* associatedComponent, ModalOwner* owner)
 {
     showAlert(iconType, message,
               {{"Yes", 1, juce::KeyPress::returnKey}, {"No", 0, juce::KeyPress::escapeKey}},
-              std::move(callback), associatedComponent);
+              std::move(callback), associatedComponent, owner);
 }
 
 void showOkAlert(int iconType, const juce::String& message,
                  std::unique_ptr<PopupAlertDialogCallback> callback,
-                 juce::Component* associatedComponent)
+                 juce::Component* associatedComponent, ModalOwner* owner)
 {
     showAlert(iconType, message, {{"OK", 1, juce::KeyPress::returnKey}}, std::move(callback),
-              associatedComponent);
+              associatedComponent, owner);
 }
 
 } // namespace velmora

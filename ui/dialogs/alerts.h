@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/dialogs/modal_owner.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -30,17 +32,18 @@ enum AlertIcon : int
 // callback, which the alert owns and deletes when it closes, called or not. With an associated
 // component the alert sits over it, and the callback is called only while that component
 // still exists; without one the callback is always called. With no display the message goes to
-// the log and the callback is answered 0 from the message loop. Message thread.
+// the log and the callback is answered 0 from the message loop. With an owner the alert belongs
+// to it and closes with it, answered 0. Message thread.
 
 /// Buttons "Yes" (1, Return) and "No" (0, Escape).
 void showYesNoAlert(int iconType, const juce::String& message,
                     std::unique_ptr<PopupAlertDialogCallback> callback = nullptr,
-                    juce::Component* associatedComponent = nullptr);
+                    juce::Component* associatedComponent = nullptr, ModalOwner* owner = nullptr);
 
 /// Button "OK" (1, Return); Escape dismisses it (0).
 void showOkAlert(int iconType, const juce::String& message,
                  std::unique_ptr<PopupAlertDialogCallback> callback = nullptr,
-                 juce::Component* associatedComponent = nullptr);
+                 juce::Component* associatedComponent = nullptr, ModalOwner* owner = nullptr);
 
 /// The title of every alert and dialog of the product.
 inline const char* const kAlertTitle = "Velmora";

@@ -72,7 +72,7 @@ createModalDialogWindow(const juce::String& title, std::unique_ptr<juce::Compone
 
 void showModalDialog(const juce::String& title, std::unique_ptr<juce::Component> content,
                      std::shared_ptr<ModalDialogCallback> callback, juce::Colour background,
-                     bool escapeKeyCloses, int titleBarButtons, double scale)
+                     bool escapeKeyCloses, int titleBarButtons, double scale, ModalOwner* owner)
 {
     if (juce::Desktop::getInstance().isHeadless())
     {
@@ -83,17 +83,25 @@ void showModalDialog(const juce::String& title, std::unique_ptr<juce::Component>
     }
     auto window = createModalDialogWindow(title, std::move(content), std::move(callback),
                                           background, escapeKeyCloses, titleBarButtons, scale);
+    window->setOwner(owner);
     window->addToDesktop(window->getDesktopWindowStyleFlags());
     window->centreAroundComponent(juce::TopLevelWindow::getActiveTopLevelWindow(),
                                   window->getWidth(), window->getHeight());
     window->setResizable(false, false);
     window->setAlwaysOnTop(true);
     window->toFront(true);
-    // Ownership passes to the modal machinery, which deletes the window once it is dismissed;
-    // the callback holds it weakly and gets null if it was deleted while modal.
-    auto* shown = window.release();
-    shown->enterModalState(
-        true, juce::ModalCallbackFunction::forComponent(onModalDialogDismissed, shown), true);
+    // Ownership passes to the modal machinery, which deletes the window once it is dismissed
+    // (or the owner, closing first); the callback holds it weakly and gets null if it was
+    // deleted while modal.
+    showOwned(owner,
+              [&]
+              {
+                  auto* shown = window.release();
+                  shown->enterModalState(
+                      true,
+                      juce::ModalCallbackFunction::forComponent(onModalDialogDismissed, shown),
+                      true);
+              });
 }
 
 void onModalDialogDismissed(int result, VEXModalDialogWindow* window)
@@ -110,7 +118,7 @@ void onModalDialogDismissed(int result, VEXModalDialogWindow* window)
     }
     catch (const std::exception& error)
     {
-        showOkAlert(kWarningIcon, error.what());
+        showOkAlert(kWarningIcon, error.what(), nullptr, nullptr, window->getOwner());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/dialogs/modal_owner.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -35,9 +37,13 @@ public:
     void closeButtonPressed() override;
 
     ModalDialogCallback* getCallback() const noexcept { return callback_.get(); }
+    /// What the window belongs to (null when nothing): the alerts it leads to belong there too.
+    ModalOwner* getOwner() const noexcept { return owner_; }
+    void setOwner(ModalOwner* owner) noexcept { owner_ = owner; }
 
 private:
     std::shared_ptr<ModalDialogCallback> callback_;
+    ModalOwner* owner_ = nullptr;
 };
 
 /// What every dialog of the product passes.
@@ -48,12 +54,13 @@ inline constexpr int kCloseButtonOnly = juce::DocumentWindow::closeButton;
 /// zoom), centred over the active top-level window, and returns at once. The window owns the
 /// content and deletes both once dismissed; the callback then learns the result. With no
 /// display the title goes to the log and the callback is answered false from the message
-/// loop. Message thread.
+/// loop. With an owner the window belongs to it and closes with it, telling the callback
+/// nothing. Message thread.
 void showModalDialog(const juce::String& title, std::unique_ptr<juce::Component> content,
                      std::shared_ptr<ModalDialogCallback> callback,
                      juce::Colour background = juce::Colour(kDialogBackground),
                      bool escapeKeyCloses = true, int titleBarButtons = kCloseButtonOnly,
-                     double scale = 1.0);
+                     double scale = 1.0, ModalOwner* owner = nullptr);
 
 /// The window `showModalDialog` shows, before it reaches the desktop: title bar buttons on the
 /// left, and `content` inside a wrapper of (content size x scale) that scales it. Works without
@@ -65,7 +72,7 @@ createModalDialogWindow(const juce::String& title, std::unique_ptr<juce::Compone
 
 /// The modal callback of every dialog window. `window` is null when it was deleted while
 /// modal; then nothing happens. Otherwise hides it and tells its callback (result >= 1),
-/// showing a `std::exception` from the callback in a warning alert.
+/// showing a `std::exception` from the callback in a warning alert of the window's owner.
 void onModalDialogDismissed(int result, VEXModalDialogWindow* window);
 
 /// The nearest `juce::DialogWindow` above `component` (from its parent upwards), or null.

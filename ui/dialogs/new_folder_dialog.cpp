@@ -5,8 +5,8 @@
 namespace velmora
 {
 
-NewFolderNameValidator::NewFolderNameValidator(juce::String parentFolder)
-    : parentFolder_(std::move(parentFolder))
+NewFolderNameValidator::NewFolderNameValidator(juce::String parentFolder, ModalOwner* owner)
+    : parentFolder_(std::move(parentFolder)), owner_(owner)
 {
 }
 
@@ -14,23 +14,24 @@ void NewFolderNameValidator::validate(juce::Component* dialog, const juce::Strin
                                       ValidatorConfirmation& confirmation)
 {
     if (name.isEmpty())
-        showOkAlert(kWarningIcon, "Please specify a name for this folder.", nullptr, dialog);
+        showOkAlert(kWarningIcon, "Please specify a name for this folder.", nullptr, dialog,
+                    owner_);
     else if (name.startsWithChar('.') || juce::File::createLegalFileName(name) != name)
         showOkAlert(kWarningIcon, "This name cannot be used because it contains invalid letters.",
-                    nullptr, dialog);
+                    nullptr, dialog, owner_);
     else if (juce::File(parentFolder_ + "/" + name).exists())
         showOkAlert(kWarningIcon,
                     "A folder with that name already exists. Please choose another name.", nullptr,
-                    dialog);
+                    dialog, owner_);
     else
         confirmation.confirm();
 }
 
 FolderNameDialogClosedCallback::FolderNameDialogClosedCallback(
     GenericNameDialog* dialog, juce::String parentFolder, juce::Component* alertComponent,
-    std::function<void(const juce::File&)> action)
+    std::function<void(const juce::File&)> action, ModalOwner* owner)
     : dialog_(dialog), parentFolder_(std::move(parentFolder)), alertComponent_(alertComponent),
-      action_(std::move(action))
+      action_(std::move(action)), owner_(owner)
 {
 }
 
@@ -44,7 +45,7 @@ void FolderNameDialogClosedCallback::dialogClosed(bool ok)
         showOkAlert(kWarningIcon,
                     "Folder could not be created. Please ensure that you have permission to "
                     "create this folder.",
-                    nullptr, alertComponent_.getComponent());
+                    nullptr, alertComponent_.getComponent(), owner_);
         return;
     }
     if (action_)
@@ -52,14 +53,15 @@ void FolderNameDialogClosedCallback::dialogClosed(bool ok)
 }
 
 void showNewFolderDialog(const juce::String& parentFolder, juce::Component* alertComponent,
-                         double scale, std::function<void(const juce::File&)> action)
+                         double scale, std::function<void(const juce::File&)> action,
+                         ModalOwner* owner)
 {
     auto dialog = GenericNameDialog::create(
-        {}, std::make_unique<NewFolderNameValidator>(parentFolder), "Name:");
+        {}, std::make_unique<NewFolderNameValidator>(parentFolder, owner), "Name:");
     auto callback = std::make_shared<FolderNameDialogClosedCallback>(
-        dialog.get(), parentFolder, alertComponent, std::move(action));
+        dialog.get(), parentFolder, alertComponent, std::move(action), owner);
     showModalDialog("New Folder Name", std::move(dialog), std::move(callback),
-                    juce::Colour(kDialogBackground), true, kCloseButtonOnly, scale);
+                    juce::Colour(kDialogBackground), true, kCloseButtonOnly, scale, owner);
 }
 
 } // namespace velmora

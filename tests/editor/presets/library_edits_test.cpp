@@ -116,15 +116,20 @@ TEST_F(LibraryEditsTest, DeletingHidesFactoryPresetsDeletesFilesAndNamesTheProte
         found("[UsFb]/s.fxb/0", "S", FoundPresetKind::singleProgramFile),
         found("[UsBk]/bank.xml/1", "Member", FoundPresetKind::userBankMember, true),
         found("[User]/missing.xml", "Missing", FoundPresetKind::userProgramFile),
+        found("[UsFb]/drums.fxb/2", "Kick", FoundPresetKind::fxbBankMember, true),
+        found("[UsFb]/drums.fxb/3", "Snare", FoundPresetKind::fxbBankMember, true),
     };
     LockedStringList favourites(juce::StringArray({"[Fact]/2", "[UsFb]/s.fxb/0", "[User]/x"}));
     settings::setDeletedFactoryPresets(&settings, LockedStringList("[Fact]/7"));
 
-    const auto deletion = library::deletePresets(results, {5, 3, 0, 1, 2, 4, 9, 3}, fileSystem,
-                                                 &settings, favourites);
+    const auto deletion = library::deletePresets(results, {5, 3, 0, 7, 1, 2, 4, 9, 3, 6},
+                                                 fileSystem, &settings, favourites);
 
     EXPECT_EQ(deletion.removedRows, (std::vector<int>{5, 3, 1, 0}));
-    EXPECT_EQ(deletion.message, "The following files could not be deleted:\nB.xml\n");
+    // A program of an FXB bank stays with its bank file, and the user learns why.
+    EXPECT_EQ(deletion.message, "The following files could not be deleted:\nB.xml\n"
+                                "The following files could not be deleted because they are part "
+                                "of an FXB bank file:\nKick\nSnare\n");
     EXPECT_FALSE(presets.getChildFile("a.xml").exists());
     EXPECT_FALSE(presets.getChildFile("s.fxb").exists());
     EXPECT_TRUE(locked.existsAsFile());
