@@ -71,7 +71,6 @@ PluginCore::PluginCore(std::unique_ptr<AlertSink> alerts, EditorMaker makeEditor
         settings_.get(), modifiedFlag_, parameters_, *this, undoHistory_, fileSystem_,
         presetFileWriter_, factoryBank_, extensions_, kProgramFormatVersion, &alerts_,
         [this](juce::XmlElement& document) { return process_->upgradePreset(document); }});
-    blockEvents_.reserve(EventQueue::kDefaultCapacity);
 
     ProcessServices services{eventQueue_};
     services.coreCallback = this;
@@ -247,8 +246,13 @@ void PluginCore::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer
                 loader_.requestProgram(message.data[1] & 0x7F);
 
     if (isSuspended() || loader_.isBusy())
-        // What is drained now reaches the engine with the next block that renders.
+    {
+        // What is drained now reaches the engine with the next block that renders. Nothing
+        // renders meanwhile, so only the newest event of each target matters: kept short, the
+        // list costs that block no more than any other.
         eventQueue_.drainInto(blockEvents_);
+        blockEvents_.coalesce();
+    }
     else
         render(buffer, midi);
 
@@ -282,7 +286,8 @@ void PluginCore::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     midiRouter_.route(midi, *process_, this);
 
     eventQueue_.drainInto(blockEvents_);
-    engine.process(inputPointers_.data(), outputPointers_.data(), frames, blockEvents_, accumulate);
+    engine.process(inputPointers_.data(), outputPointers_.data(), frames, blockEvents_.events(),
+                   accumulate);
     blockEvents_.clear();
 
     for (int c = process_->getOutputCount(); c < std::min(hostOutputs_, channels); ++c)

@@ -27,6 +27,7 @@
 #include "core/presets/preset_extension_list.h"
 #include "core/presets/preset_manager_model.h"
 #include "core/presets/preset_navigator.h"
+#include "core/process/block_events.h"
 #include "core/process/channel_name_list.h"
 #include "core/process/event_queue.h"
 #include "core/process/host_transport.h"
@@ -332,7 +333,7 @@ private:
     /// Written with exchange by the audio thread, taken by the editor.
     std::atomic<int> midiIn_{0};
     std::atomic<int> midiOut_{0};
-    std::vector<norl::Event> blockEvents_;
+    BlockEvents blockEvents_{EventQueue::kDefaultCapacity};
     EventQueue eventQueue_{EventQueue::kDefaultCapacity};
     std::unique_ptr<PluginProcess> process_;
     std::unique_ptr<PresetNavigator> presetNavigator_;
