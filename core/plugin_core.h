@@ -19,6 +19,7 @@
 #include "core/midi/midi_controller_map.h"
 #include "core/midi/midi_mod_matrix_butler.h"
 #include "core/midi/midi_router.h"
+#include "core/parameters/host_value_log.h"
 #include "core/parameters/parameter_manager_impl.h"
 #include "core/presets/cached_xml_document.h"
 #include "core/presets/midi_preset_loader_thread.h"
@@ -271,6 +272,9 @@ private:
     void loadAdjacentPreset(bool next);
     void loadDefaultPreset();
     void loadProgramForMidi(int program);
+    /// After a load for a MIDI program change: sets again what the host set since the request
+    /// and tells the host. Message thread, while the loader still counts as busy.
+    void keepHostValuesSetSinceRequest();
     juce::String loadFactoryBankText() const;
     /// Runs `call` on the message thread later, unless this processor is gone by then.
     void postToMessageThread(std::function<void(PluginCore&)> call);
@@ -333,6 +337,8 @@ private:
     /// Written with exchange by the audio thread, taken by the editor.
     std::atomic<int> midiIn_{0};
     std::atomic<int> midiOut_{0};
+    /// What the host set since the last MIDI program request; filled by the host's parameters.
+    HostValueLog hostValues_;
     BlockEvents blockEvents_{EventQueue::kDefaultCapacity};
     EventQueue eventQueue_{EventQueue::kDefaultCapacity};
     std::unique_ptr<PluginProcess> process_;
