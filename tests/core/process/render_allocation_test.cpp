@@ -305,9 +305,11 @@ TEST(RenderAllocationTest, BlocksAllocateNothingWhileAProgramLoadIsHeldUpForThou
     int silentWhileHeld = 0;
     int lastProgram = -1;
     std::vector<double> renderedMicros; // blocks that rendered, before the hold and after it
+    std::vector<double> allMicros;
     double worstMicros = 0.0;
     double firstAfterMicros = -1.0;
     renderedMicros.reserve(kRenderedAfter + kProgramChangeEvery);
+    allMicros.reserve(4 * kHeldBlocks);
 
     std::thread audio(
         [&]
@@ -357,6 +359,8 @@ TEST(RenderAllocationTest, BlocksAllocateNothingWhileAProgramLoadIsHeldUpForThou
                         rendered = rendered || buffer.getSample(c, i) != input.getSample(c, i);
                 if (rendered && renderedMicros.size() < renderedMicros.capacity())
                     renderedMicros.push_back(took.count());
+                if (allMicros.size() < allMicros.capacity())
+                    allMicros.push_back(took.count());
                 return std::pair{rendered, took.count()};
             };
 
@@ -391,13 +395,16 @@ TEST(RenderAllocationTest, BlocksAllocateNothingWhileAProgramLoadIsHeldUpForThou
     EXPECT_EQ(core.getProgramName(0), lastProgram == 5 ? "Warm" : "Tight")
         << "the last program change was loaded";
 
-    std::vector<double> sorted = renderedMicros;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    std::printf("[ measure  ] %d blocks of %d frames held, %d heap calls; median rendered block "
-                "%.1f us; first block after the loads %.1f us (%.1f x median); worst block "
-                "%.1f us (%.1f x median)\n",
-                kHeldBlocks, kFrames, heapCalls, median, firstAfterMicros,
+    auto medianOf = [](std::vector<double> times)
+    {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double median = medianOf(renderedMicros);
+    std::printf("[ measure  ] %d blocks of %d frames held, %d heap calls; median block %.1f us, "
+                "median rendered block %.1f us; first block after the loads %.1f us (%.1f x the "
+                "rendered median); worst block %.1f us (%.1f x)\n",
+                kHeldBlocks, kFrames, heapCalls, medianOf(allMicros), median, firstAfterMicros,
                 firstAfterMicros / median, worstMicros, worstMicros / median);
 }
 
