@@ -64,14 +64,18 @@ PluginCore::PluginCore(std::unique_ptr<AlertSink> alerts, EditorMaker makeEditor
           { return settings::getDeletedFactoryPartsets(settings_.get(), kind); },
           [this](const juce::String& kind, const juce::StringArray& ids)
           { settings::setDeletedFactoryPartsets(settings_.get(), kind, ids); }}),
-      loader_([this](int program) { loadProgramForMidi(program); })
+      loader_(
+          [this](int program)
+          {
+              loadProgramForMidi(program);
+              keepHostValuesSetSinceRequest();
+          })
 {
     lifeline_->core = this;
     presetModel_ = std::make_unique<PresetManagerModel>(PresetManagerModel::Services{
         settings_.get(), modifiedFlag_, parameters_, *this, undoHistory_, fileSystem_,
         presetFileWriter_, factoryBank_, extensions_, kProgramFormatVersion, &alerts_,
         [this](juce::XmlElement& document) { return process_->upgradePreset(document); }});
-    blockEvents_.reserve(EventQueue::kDefaultCapacity);
 
     ProcessServices services{eventQueue_};
     services.coreCallback = this;
@@ -171,10 +175,11 @@ void PluginCore::postToMessageThread(std::function<void(PluginCore&)> call)
 
 void PluginCore::addHostParameters()
 {
+    hostValues_.init(parameters_.getNumParameters());
     juce::AudioProcessorParameterGroup group;
     for (int i = 0; i < parameters_.getNumParameters(); ++i)
         group.addChild(std::make_unique<HostParameter>(
-            parameters_, *this, i, HostParameter::idOf(parameters_.getName(i))));
+            parameters_, *this, i, HostParameter::idOf(parameters_.getName(i)), &hostValues_));
     setParameterTree(std::move(group));
 }
 
@@ -244,11 +249,20 @@ void PluginCore::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer
         for (const auto message : midi)
             if (message.numBytes >= 2 && message.data[0] != kSysEx &&
                 (message.data[0] & 0xF0) == kProgramChange)
+            {
+                // What the host set before the request loses to the program.
+                hostValues_.clear();
                 loader_.requestProgram(message.data[1] & 0x7F);
+            }
 
     if (isSuspended() || loader_.isBusy())
-        // What is drained now reaches the engine with the next block that renders.
+    {
+        // What is drained now reaches the engine with the next block that renders. Nothing
+        // renders meanwhile, so only the newest event of each target matters: kept short, the
+        // list costs that block no more than any other.
         eventQueue_.drainInto(blockEvents_);
+        blockEvents_.coalesce();
+    }
     else
         render(buffer, midi);
 
@@ -282,12 +296,37 @@ void PluginCore::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     midiRouter_.route(midi, *process_, this);
 
     eventQueue_.drainInto(blockEvents_);
-    engine.process(inputPointers_.data(), outputPointers_.data(), frames, blockEvents_, accumulate);
+    engine.process(inputPointers_.data(), outputPointers_.data(), frames, blockEvents_.events(),
+                   accumulate);
     blockEvents_.clear();
 
     for (int c = process_->getOutputCount(); c < std::min(hostOutputs_, channels); ++c)
         buffer.clear(c, 0, frames);
     process_->endBlock(buffer, midi);
+}
+
+void PluginCore::keepHostValuesSetSinceRequest()
+{
+    // A value that the host sets while these are set again is set after them too.
+    std::vector<HostValueLog::Value> kept;
+    for (int round = 0; round < 4; ++round)
+    {
+        std::vector<HostValueLog::Value> values = hostValues_.inOrder();
+        std::erase_if(values, [&kept](const HostValueLog::Value& v)
+                      { return std::find(kept.begin(), kept.end(), v) != kept.end(); });
+        if (values.empty())
+            return;
+        {
+            // Not in the middle of another whole-program change.
+            const std::lock_guard hold(programLock_);
+            for (const HostValueLog::Value& v : values)
+                parameters_.setValue(0, v.index, v.value);
+        }
+        for (const HostValueLog::Value& v : values)
+            if (auto* parameter = hostParameter(v.index))
+                parameter->sendValueChangedMessageToListeners(parameter->getValue());
+        kept.insert(kept.end(), values.begin(), values.end());
+    }
 }
 
 // ParameterChanger -----------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "core/midi/midi_controller_map.h"
 #include "core/midi/midi_mod_matrix_butler.h"
 #include "core/midi/midi_router.h"
+#include "core/parameters/host_value_log.h"
 #include "core/parameters/parameter_manager_impl.h"
 #include "core/presets/cached_xml_document.h"
 #include "core/presets/midi_preset_loader_thread.h"
@@ -27,6 +28,7 @@
 #include "core/presets/preset_extension_list.h"
 #include "core/presets/preset_manager_model.h"
 #include "core/presets/preset_navigator.h"
+#include "core/process/block_events.h"
 #include "core/process/channel_name_list.h"
 #include "core/process/event_queue.h"
 #include "core/process/host_transport.h"
@@ -270,6 +272,9 @@ private:
     void loadAdjacentPreset(bool next);
     void loadDefaultPreset();
     void loadProgramForMidi(int program);
+    /// After a load for a MIDI program change: sets again what the host set since the request
+    /// and tells the host. Message thread, while the loader still counts as busy.
+    void keepHostValuesSetSinceRequest();
     juce::String loadFactoryBankText() const;
     /// Runs `call` on the message thread later, unless this processor is gone by then.
     void postToMessageThread(std::function<void(PluginCore&)> call);
@@ -332,7 +337,9 @@ private:
     /// Written with exchange by the audio thread, taken by the editor.
     std::atomic<int> midiIn_{0};
     std::atomic<int> midiOut_{0};
-    std::vector<norl::Event> blockEvents_;
+    /// What the host set since the last MIDI program request; filled by the host's parameters.
+    HostValueLog hostValues_;
+    BlockEvents blockEvents_{EventQueue::kDefaultCapacity};
     EventQueue eventQueue_{EventQueue::kDefaultCapacity};
     std::unique_ptr<PluginProcess> process_;
     std::unique_ptr<PresetNavigator> presetNavigator_;

@@ -1,6 +1,7 @@
 #include "core/parameters/host_parameter.h"
 
 #include "core/interfaces/get_parameter_value.h"
+#include "core/parameters/host_value_log.h"
 #include "core/parameters/parameter_manager.h"
 
 #include <cmath>
@@ -17,9 +18,9 @@ constexpr int kVersionHint = 1;
 } // namespace
 
 HostParameter::HostParameter(ParameterManager& parameters, const GetParameterValue& reader,
-                             int index, const juce::String& id)
+                             int index, const juce::String& id, HostValueLog* log)
     : AudioProcessorParameterWithID(juce::ParameterID{id, kVersionHint}, parameters.getName(index)),
-      parameters_(parameters), reader_(reader), index_(index)
+      parameters_(parameters), reader_(reader), index_(index), log_(log)
 {
 }
 
@@ -31,8 +32,13 @@ float HostParameter::getValue() const
 void HostParameter::setValue(float newValue)
 {
     // Hosts pass values on unchecked; the store clamps them to 0..1.
-    if (std::isfinite(newValue))
-        parameters_.setValue(0, index_, newValue);
+    if (!std::isfinite(newValue))
+        return;
+    // The log first: a value that the processor sets again from the log after a program load
+    // is then never older than the one stored here.
+    if (log_ != nullptr)
+        log_->record(index_, newValue);
+    parameters_.setValue(0, index_, newValue);
 }
 
 float HostParameter::getDefaultValue() const

@@ -6,14 +6,16 @@ namespace velmora
 {
 
 class GetParameterValue;
+class HostValueLog;
 class ParameterManager;
 
 /// One exposed parameter as the host sees it: a stable id, the parameter's name, its
 /// normalised value, its texts and its typed values, all taken from the parameter store.
 ///
 /// `setValue` comes from the host on any thread, its audio thread included: it stores the
-/// value through the store's lock-free path and ignores values that are not numbers. Texts are
-/// made on the thread that asks for them, as the store allows.
+/// value through the store's lock-free path (and first in the log of host values, when given)
+/// and ignores values that are not numbers. Texts are made on the thread that asks for them,
+/// as the store allows.
 class HostParameter final : public juce::AudioProcessorParameterWithID
 {
 public:
@@ -24,9 +26,10 @@ public:
     /// a parameter stays continuous.
     static constexpr int kContinuousSteps = 9999999;
 
-    /// The store and the reader must outlive the parameter; `index` is an exposed index.
+    /// The store, the reader and the log must outlive the parameter; `index` is an exposed
+    /// index.
     HostParameter(ParameterManager& parameters, const GetParameterValue& reader, int index,
-                  const juce::String& id);
+                  const juce::String& id, HostValueLog* log = nullptr);
 
     float getValue() const override;
     void setValue(float newValue) override;
@@ -49,6 +52,7 @@ private:
     ParameterManager& parameters_;
     const GetParameterValue& reader_;
     const int index_;
+    HostValueLog* log_;
 };
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "core/process/event_queue.h"
 
+#include "core/process/block_events.h"
+
 #include <thread>
 
 namespace velmora
@@ -40,7 +42,23 @@ void EventQueue::pushToOverflow(const norl::Event& event) noexcept
     unlockOverflow();
 }
 
-void EventQueue::drainInto(std::vector<norl::Event>& out) noexcept
+namespace
+{
+
+void append(std::vector<norl::Event>& out, const norl::Event* first, const norl::Event* last)
+{
+    out.insert(out.end(), first, last);
+}
+
+void append(BlockEvents& out, const norl::Event* first, const norl::Event* last) noexcept
+{
+    for (; first != last; ++first)
+        out.push_back(*first);
+}
+
+} // namespace
+
+template <typename Out> void EventQueue::drain(Out& out) noexcept
 {
     // The lock comes first: every ring record that a writer committed before it appended to
     // the overflow list is then visible to the loop below.
@@ -51,7 +69,7 @@ void EventQueue::drainInto(std::vector<norl::Event>& out) noexcept
         while (!indices_.isEmpty())
         {
             norl::Event& slot = ring_[indices_.slotOf(indices_.getReadIndex())];
-            out.push_back(slot);
+            append(out, &slot, &slot + 1);
             slot = norl::Event{};
             indices_.advanceRead();
         }
@@ -59,7 +77,7 @@ void EventQueue::drainInto(std::vector<norl::Event>& out) noexcept
         // writer, so the list waits until the ring is empty.
         if (takeOverflow && indices_.isDrained())
         {
-            out.insert(out.end(), overflow_.begin(), overflow_.end());
+            append(out, overflow_.data(), overflow_.data() + overflow_.size());
             overflow_.clear();
             overflowPending_.store(false, std::memory_order_release);
         }
@@ -70,6 +88,16 @@ void EventQueue::drainInto(std::vector<norl::Event>& out) noexcept
     }
     if (takeOverflow)
         unlockOverflow();
+}
+
+void EventQueue::drainInto(std::vector<norl::Event>& out) noexcept
+{
+    drain(out);
+}
+
+void EventQueue::drainInto(BlockEvents& out) noexcept
+{
+    drain(out);
 }
 
 void EventQueue::lockOverflow() noexcept

@@ -9,6 +9,8 @@
 namespace velmora
 {
 
+class BlockEvents;
+
 /// Carries engine events from any thread (message thread, host automation, the audio thread
 /// itself) to the audio thread, which drains it once per block.
 ///
@@ -40,6 +42,8 @@ public:
     /// Audio thread only (one reader). Appends the pending records to `out` in order and
     /// clears the ring slots it took. Allocates nothing as long as `out` has room.
     void drainInto(std::vector<norl::Event>& out) noexcept;
+    /// The same into the engine's block events, which coalesce when full: never allocates.
+    void drainInto(BlockEvents& out) noexcept;
 
     /// Any thread: whether records wait in the overflow list.
     bool isOverflowPending() const noexcept
@@ -50,6 +54,7 @@ public:
     int capacity() const noexcept { return static_cast<int>(indices_.capacity()); }
 
 private:
+    template <typename Out> void drain(Out& out) noexcept;
     void pushToOverflow(const norl::Event& event) noexcept;
     void lockOverflow() noexcept;
     bool tryLockOverflow() noexcept;

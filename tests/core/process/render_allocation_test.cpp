@@ -10,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <latch>
 #include <new>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace velmora::test
 {
@@ -170,6 +176,21 @@ void programChanges(juce::MidiBuffer& midi, int, int round)
         midi.addEvent(juce::MidiMessage::programChange(1, 5 + round / 2 % 2), 0);
 }
 
+/// A controller bound to "Mix" by MIDI learn, and MIDI program changes 5 and 6 assigned to two
+/// presets of the user's library (so that no factory bank is needed); the loader runs.
+void bindControllerAndPrograms(PluginCore& core)
+{
+    core.getMidiControllerMap()->assign({kLearnedController, 1}, PluginProcess::kMix);
+    const juce::String program = core.getPresetManagerModel()->getProgramXmlText(false);
+    core.savePreset("[User]/Warm.xml", program, "Warm", "", "", "");
+    core.savePreset("[User]/Tight.xml", program, "Tight", "", "", "");
+    MidiProgramTable table;
+    table.set(5, {"Warm", "[User]/Warm.xml"});
+    table.set(6, {"Tight", "[User]/Tight.xml"});
+    core.getPresetManagerModel()->setMidiProgramTable(table);
+    core.notifyLoaderThread(); // the message thread starts it; the audio thread only asks
+}
+
 // The processor's blocks under every kind of MIDI load, with all seven parameters automated
 // every block, a controller bound by MIDI learn and the program loader running.
 TEST(RenderAllocationTest, TheProcessorsBlocksAllocateAndStartNoThreadUnderMidiFloods)
@@ -179,16 +200,7 @@ TEST(RenderAllocationTest, TheProcessorsBlocksAllocateAndStartNoThreadUnderMidiF
     PluginCore core;
     core.setPlayConfigDetails(2, 2, 48000.0, 512);
     core.prepareToPlay(48000.0, 512);
-    core.getMidiControllerMap()->assign({kLearnedController, 1}, PluginProcess::kMix);
-    // Two presets of the user's library, so that the test needs no factory bank.
-    const juce::String program = core.getPresetManagerModel()->getProgramXmlText(false);
-    core.savePreset("[User]/Warm.xml", program, "Warm", "", "", "");
-    core.savePreset("[User]/Tight.xml", program, "Tight", "", "", "");
-    MidiProgramTable table;
-    table.set(5, {"Warm", "[User]/Warm.xml"});
-    table.set(6, {"Tight", "[User]/Tight.xml"});
-    core.getPresetManagerModel()->setMidiProgramTable(table);
-    core.notifyLoaderThread(); // the message thread starts it; the audio thread only asks
+    bindControllerAndPrograms(core);
 
     juce::AudioBuffer<float> buffer(2, 512);
     juce::MidiBuffer midi;
@@ -251,6 +263,149 @@ TEST(RenderAllocationTest, TheProcessorsBlocksAllocateAndStartNoThreadUnderMidiF
             }
         }
     EXPECT_EQ(loads, 12) << "every program change loaded its preset";
+}
+
+// Notes come and go, 16 a block, with the pedal down for half of every 64 blocks.
+void notesAndPedal(juce::MidiBuffer& midi, int frames, int round)
+{
+    if (round % 32 == 0)
+        midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, round % 64 == 0 ? 127 : 0), 0);
+    for (int k = 0; k < 16; ++k)
+    {
+        const int at = k * (frames - 1) / 16;
+        midi.addEvent(juce::MidiMessage::noteOn(1 + k, (k * 7 + round) % 128, 0.7f), at);
+        midi.addEvent(juce::MidiMessage::noteOff(1 + k, (k * 7 + round + 64) % 128), at);
+    }
+}
+
+// A program load that cannot end for thousands of blocks: the message thread, where every
+// load runs, is held on a latch while MIDI program changes keep coming faster than loads end,
+// the host automates every parameter in every block of 64 frames, and controllers and notes
+// flood in. The audio thread drains the event queue in each of those blocks and must not touch
+// the heap once, nor when the loads finally run beside its blocks and it renders again. The
+// blocks' times are reported (worst and first rendered after the loads, against the median of
+// the rendered ones); speed is the benchmark's to judge, so they are not checked.
+TEST(RenderAllocationTest, BlocksAllocateNothingWhileAProgramLoadIsHeldUpForThousandsOfBlocks)
+{
+    const test::TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    constexpr int kFrames = 64;
+    constexpr int kHeldBlocks = 6000;
+    constexpr int kProgramChangeEvery = 16;
+    constexpr int kRenderedAfter = 400;
+    PluginCore core;
+    core.setPlayConfigDetails(2, 2, 48000.0, kFrames);
+    core.prepareToPlay(48000.0, kFrames);
+    bindControllerAndPrograms(core);
+
+    std::latch held(1);
+    std::atomic<bool> finished{false};
+    int heapCalls = 0;
+    int threadStarts = 0;
+    int silentWhileHeld = 0;
+    int lastProgram = -1;
+    std::vector<double> renderedMicros; // blocks that rendered, before the hold and after it
+    std::vector<double> allMicros;
+    double worstMicros = 0.0;
+    double firstAfterMicros = -1.0;
+    renderedMicros.reserve(kRenderedAfter + kProgramChangeEvery);
+    allMicros.reserve(4 * kHeldBlocks);
+
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, kFrames);
+            juce::AudioBuffer<float> input(2, kFrames);
+            juce::MidiBuffer midi;
+            midi.ensureSize(16384);
+            std::mt19937 random(21);
+            std::uniform_real_distribution<float> value(0.0f, 1.0f);
+            auto& parameters = core.getParameters();
+            // One block as a host gives it, under the callback lock; whether it rendered.
+            auto block = [&](int round, bool programChange)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < kFrames; ++i)
+                        input.setSample(c, i, value(random) - 0.5f);
+                for (int c = 0; c < 2; ++c)
+                    buffer.copyFrom(c, 0, input, c, 0, kFrames);
+                midi.clear();
+                controllerFlood(midi, kFrames, round);
+                notesAndPedal(midi, kFrames, round);
+                if (programChange)
+                {
+                    lastProgram = 5 + round / kProgramChangeEvery % 2;
+                    midi.addEvent(juce::MidiMessage::programChange(1, lastProgram), 0);
+                }
+                const auto start = std::chrono::steady_clock::now();
+                threadStarts += threadStartsDuring(
+                    [&]
+                    {
+                        heapCalls += allocationsDuring(
+                            [&]
+                            {
+                                for (auto* parameter : parameters)
+                                    parameter->setValue(value(random));
+                                const juce::ScopedLock lock(core.getCallbackLock());
+                                core.processBlock(buffer, midi);
+                            });
+                    });
+                const std::chrono::duration<double, std::micro> took =
+                    std::chrono::steady_clock::now() - start;
+                worstMicros = std::max(worstMicros, took.count());
+                bool rendered = false;
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < kFrames; ++i)
+                        rendered = rendered || buffer.getSample(c, i) != input.getSample(c, i);
+                if (rendered && renderedMicros.size() < renderedMicros.capacity())
+                    renderedMicros.push_back(took.count());
+                if (allMicros.size() < allMicros.capacity())
+                    allMicros.push_back(took.count());
+                return std::pair{rendered, took.count()};
+            };
+
+            int round = 0;
+            for (; round < kHeldBlocks; ++round)
+            {
+                const bool change = round % kProgramChangeEvery == kProgramChangeEvery / 2;
+                const bool rendered = block(round, change).first;
+                silentWhileHeld += round > kProgramChangeEvery / 2 && !rendered ? 1 : 0;
+            }
+            held.count_down(); // the loads may run now, beside the blocks
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (int after = 0; after < kRenderedAfter && std::chrono::steady_clock::now() < until;
+                 ++round)
+            {
+                const auto [rendered, micros] = block(round, false);
+                if (rendered && after++ == 0)
+                    firstAfterMicros = micros;
+            }
+            finished = true;
+        });
+    held.wait(); // the message thread is busy elsewhere while the blocks run
+    while (!finished)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+    audio.join();
+
+    EXPECT_EQ(heapCalls, 0) << "heap calls on the audio thread";
+    EXPECT_EQ(threadStarts, 0);
+    EXPECT_EQ(silentWhileHeld, kHeldBlocks - kProgramChangeEvery / 2 - 1)
+        << "every block from the first program change on waited for the held load";
+    ASSERT_GE(firstAfterMicros, 0.0) << "the loads ended and the blocks rendered again";
+    EXPECT_EQ(core.getProgramName(0), lastProgram == 5 ? "Warm" : "Tight")
+        << "the last program change was loaded";
+
+    auto medianOf = [](std::vector<double> times)
+    {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double median = medianOf(renderedMicros);
+    std::printf("[ measure  ] %d blocks of %d frames held, %d heap calls; median block %.1f us, "
+                "median rendered block %.1f us; first block after the loads %.1f us (%.1f x the "
+                "rendered median); worst block %.1f us (%.1f x)\n",
+                kHeldBlocks, kFrames, heapCalls, medianOf(allMicros), median, firstAfterMicros,
+                firstAfterMicros / median, worstMicros, worstMicros / median);
 }
 
 } // namespace
