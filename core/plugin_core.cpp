@@ -2,6 +2,7 @@
 
 #include "base/resources/string_resource_holder.h"
 #include "core/interfaces/popup_dialog_controller.h"
+#include "core/midi/midi_message.h"
 #include "core/parameters/host_parameter.h"
 #include "core/settings/settings.h"
 
@@ -26,8 +27,6 @@ enum Command : int
 };
 
 constexpr int kProgramFormatVersion = 1;
-constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kProgramChange = 0xC0;
 
 /// Warnings where there is nobody to show them to.
 class LoggedAlerts final : public AlertSink
@@ -241,10 +240,10 @@ void PluginCore::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer
         signalMidiIn();
 
     if (presetModel_->isMidiProgramChangeEnabled())
-        for (const auto message : midi)
-            if (message.numBytes >= 2 && message.data[0] != kSysEx &&
-                (message.data[0] & 0xF0) == kProgramChange)
-                loader_.requestProgram(message.data[1] & 0x7F);
+        for (const auto event : midi)
+            if (const auto message = readChannelMessage(event.data, event.numBytes);
+                message && message->kind == ChannelMessage::kProgramChange)
+                loader_.requestProgram(message->first);
 
     if (isSuspended() || loader_.isBusy())
         // What is drained now reaches the engine with the next block that renders.
