@@ -1,6 +1,9 @@
-// MIDI as the host hands it to the processor: bytes that are not MIDI change nothing.
+// MIDI as the host hands it to the processor, and the controller bindings in the settings file
+// it finds: bytes that are not MIDI change nothing, and a stored binding counts only when it
+// names a controller.
 #include "base/broadcasters/change_detector.h"
 #include "core/plugin_core.h"
+#include "core/settings/settings_file.h"
 #include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,48 @@ TEST_F(ProcessorMidiTest, AMessageWithADataByteOf128OrMoreIsIgnoredWhole)
     while (core->getProgramName(0) != "Warm Chorus" && juce::Time::getMillisecondCounter() < until)
         pump(5);
     EXPECT_EQ(core->getProgramName(0), "Warm Chorus") << "program 5, as MIDI, loads";
+}
+
+TEST_F(ProcessorMidiTest, StoredBindingsCountOnlyWhenTheyNameAController)
+{
+    const juce::File file = defaultSettingsLocations().file;
+    const struct
+    {
+        const char* key;
+        const char* stored;
+        int bound;
+    } cases[] = {
+        {"Highpass_CC", "127", 127},
+        {"Lowpass_CC", "12.9", 12},
+        {"Voices_CC", "200", MidiControlId::kNone},
+        {"Detune_CC", "4294967294", MidiControlId::kNone}, // an int that wraps to -2
+        {"Stereo_CC", "128", MidiControlId::kNone},
+        {"Mix_CC", "18446744073709551623", MidiControlId::kNone}, // 7 past 2^64
+        {"Volume_CC", "-2", MidiControlId::kNone},
+    };
+    {
+        SettingsFile settings(file, -1);
+        for (const auto& c : cases)
+            settings.setValue(c.key, c.stored);
+        ASSERT_TRUE(settings.save());
+    }
+
+    open();
+    for (int index = kHighpass; index <= kVolume; ++index)
+        EXPECT_EQ(boundTo(index), cases[index].bound) << cases[index].stored;
+    for (int index = kHighpass; index <= kVolume; ++index)
+        core->setParameterNotifyingHost(index, 0.5f);
+    block({{0xB0, 127, 0}, {0xB0, 12, 127}, {0xB0, 7, 0}, {0xB0, 72, 0}, {0xB0, 0, 0}});
+    EXPECT_FLOAT_EQ(core->getValue(kHighpass), 0.0f);
+    EXPECT_FLOAT_EQ(core->getValue(kLowpass), 1.0f);
+    for (const int index : {kVoices, kDetune, kStereo, kMix, kVolume})
+        EXPECT_FLOAT_EQ(core->getValue(index), 0.5f) << cases[index].stored;
+
+    // Ignored as a missing key is: the processor leaves the texts as it found them.
+    core.reset();
+    const SettingsFile reread(file, -1);
+    for (const auto& c : cases)
+        EXPECT_EQ(reread.getValue(c.key), c.stored);
 }
 
 } // namespace
