@@ -75,10 +75,13 @@ void ProgramNameComponent::mouseWheelMove(const juce::MouseEvent& event,
     if (handler_ == nullptr)
         return;
     // Some systems turn a shifted wheel into a horizontal one and some do not: with shift the
-    // axis that moved counts.
+    // axis that moved counts. A wheel event that does not move on that axis (a sideways swipe
+    // on a touchpad) changes no program.
     float delta = wheel.deltaY;
     if (event.mods.isShiftDown() && wheel.deltaX != 0.0f)
         delta = wheel.deltaX;
+    if (delta == 0.0f)
+        return;
     handler_->handleCommand(delta < 0.0f ? kNextProgram : kPreviousProgram, 0);
 }
 
