@@ -9,17 +9,10 @@
 namespace velmora
 {
 
-ProgramNameComponent::ProgramNameComponent(UICommandHandler* handler) : handler_(handler)
+ProgramNameComponent::ProgramNameComponent(UICommandHandler* handler)
+    : handler_(handler), font_(sharedFontOrDefault(&FontHolder::getSemibold))
 {
     // The header is built inside the host's call to open the editor: nothing may throw there.
-    try
-    {
-        font_ = FontHolder::getInstance()->getSemibold();
-    }
-    catch (const std::exception& error)
-    {
-        DBG("Program name font not loaded: " << error.what());
-    }
     try
     {
         arrow_ = SvgResourceHolder::getInstance()->get("framework/drop.svg");
