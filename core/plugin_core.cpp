@@ -289,6 +289,26 @@ void PluginCore::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     process_->endBlock(buffer, midi);
 }
 
+const juce::String PluginCore::getInputChannelName(int index) const
+{
+    return inputNames_.getName(index);
+}
+
+const juce::String PluginCore::getOutputChannelName(int index) const
+{
+    return outputNames_.getName(index);
+}
+
+bool PluginCore::isInputChannelStereoPair(int index) const
+{
+    return inputNames_.isStereoPair(index);
+}
+
+bool PluginCore::isOutputChannelStereoPair(int index) const
+{
+    return outputNames_.isStereoPair(index);
+}
+
 // ParameterChanger -----------------------------------------------------------------------------
 
 void PluginCore::setParameterNotifyingHost(int index, float normalised)
