@@ -188,8 +188,8 @@ TEST(FormatModules, DifferInTheirBundleIdentifiersAndOnlyTheAudioUnitHasAUExtens
         const char* bundle;
         const char* identifier;
         bool hasExtensions;
-    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmora.au", true},
-                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmora.rtas", false}};
+    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmoraau", true},
+                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmorartas", false}};
     for (const auto& c : cases)
     {
         const juce::File contents = juce::File(c.module).getParentDirectory().getParentDirectory();
@@ -214,6 +214,23 @@ TEST(FormatModules, DifferInTheirBundleIdentifiersAndOnlyTheAudioUnitHasAUExtens
         const std::string_view bytes(static_cast<const char*>(binary.getData()), binary.getSize());
         EXPECT_EQ(bytes.find("N7velmora12AUExtensionsE") != std::string_view::npos, c.hasExtensions)
             << c.bundle;
+
+        // The identifier by which the module finds its bundle is the one the bundle declares,
+        // and the module holds no other (neither the plain one nor the other format's).
+        const auto holds = [&bytes](const std::string& identifier)
+        {
+            return bytes.find(std::string_view(identifier.c_str(), identifier.size() + 1)) !=
+                   std::string_view::npos;
+        };
+        EXPECT_TRUE(holds(c.identifier)) << c.bundle;
+        for (const auto& other : cases)
+        {
+            if (&other != &c)
+            {
+                EXPECT_FALSE(holds(other.identifier)) << c.bundle;
+            }
+        }
+        EXPECT_FALSE(holds("com.tavrin.velmora")) << c.bundle;
     }
 }
 
