@@ -146,8 +146,10 @@ TEST_F(EditorGestures, EveryStepOfTheVoicesKnobTakesAsManyWheelNotchesUpAsDown)
     openEditor();
     core->getParameters()[kVoices]->setValueNotifyingHost(0.0f);
     ASSERT_TRUE(loopUntil([this] { return rotary(kVoices).getValue() == 0.0f; }));
+    listenTo(kVoices);
 
-    // Notch by notch, each time long enough for the editor's poll to echo the value back.
+    // Notch by notch: each notch is a gesture of its own, and the next comes once the host has
+    // seen it end and the editor's poll has had time to echo the value back.
     const auto notchesPerStep = [this](int direction, float until)
     {
         std::vector<int> counts;
@@ -155,7 +157,10 @@ TEST_F(EditorGestures, EveryStepOfTheVoicesKnobTakesAsManyWheelNotchesUpAsDown)
         float shown = value(kVoices);
         while (value(kVoices) != until && notches < 20)
         {
+            const int ended = log.ended;
             wheel(knobCentre(kVoices), direction);
+            if (!loopUntil([&] { return log.ended > ended; }))
+                break; // the notch never arrived: the counts tell
             loopFor(60);
             ++notches;
             if (value(kVoices) != shown)
