@@ -2,6 +2,7 @@
 
 #include "base/resources/string_resource_holder.h"
 #include "core/interfaces/popup_dialog_controller.h"
+#include "core/midi/midi_message.h"
 #include "core/parameters/host_parameter.h"
 #include "core/settings/settings.h"
 
@@ -26,8 +27,6 @@ enum Command : int
 };
 
 constexpr int kProgramFormatVersion = 1;
-constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kProgramChange = 0xC0;
 
 /// Warnings where there is nobody to show them to.
 class LoggedAlerts final : public AlertSink
@@ -246,13 +245,13 @@ void PluginCore::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer
         signalMidiIn();
 
     if (presetModel_->isMidiProgramChangeEnabled())
-        for (const auto message : midi)
-            if (message.numBytes >= 2 && message.data[0] != kSysEx &&
-                (message.data[0] & 0xF0) == kProgramChange)
+        for (const auto event : midi)
+            if (const auto message = readChannelMessage(event.data, event.numBytes);
+                message && message->kind == ChannelMessage::kProgramChange)
             {
                 // What the host set before the request loses to the program.
                 hostValues_.clear();
-                loader_.requestProgram(message.data[1] & 0x7F);
+                loader_.requestProgram(message->first);
             }
 
     if (isSuspended() || loader_.isBusy())
@@ -327,6 +326,26 @@ void PluginCore::keepHostValuesSetSinceRequest()
                 parameter->sendValueChangedMessageToListeners(parameter->getValue());
         kept.insert(kept.end(), values.begin(), values.end());
     }
+}
+
+const juce::String PluginCore::getInputChannelName(int index) const
+{
+    return inputNames_.getName(index);
+}
+
+const juce::String PluginCore::getOutputChannelName(int index) const
+{
+    return outputNames_.getName(index);
+}
+
+bool PluginCore::isInputChannelStereoPair(int index) const
+{
+    return inputNames_.isStereoPair(index);
+}
+
+bool PluginCore::isOutputChannelStereoPair(int index) const
+{
+    return outputNames_.isStereoPair(index);
 }
 
 // ParameterChanger -----------------------------------------------------------------------------

@@ -112,6 +112,16 @@ public:
     const juce::String getProgramName(int) override;
     void changeProgramName(int, const juce::String&) override {}
 
+    /// The names and stereo pairs of the channels, from the lists the process object filled;
+    /// an empty name and no pair beyond them. JUCE marks these deprecated, yet its wrappers
+    /// and hosts still ask them.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+    const juce::String getInputChannelName(int index) const override;
+    const juce::String getOutputChannelName(int index) const override;
+    bool isInputChannelStereoPair(int index) const override;
+    bool isOutputChannelStereoPair(int index) const override;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
     /// The current program, with its MIDI program change list, as the host's state block.
     void getStateInformation(juce::MemoryBlock& destination) override;
     void getCurrentProgramStateInformation(juce::MemoryBlock& destination) override;

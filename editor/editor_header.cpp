@@ -148,14 +148,7 @@ bool EditorBase::buildHeader()
         if (h.statusLabel != nullptr)
         {
             h.statusLabel->setJustification(juce::Justification::centredLeft);
-            try
-            {
-                h.statusLabel->setFont(FontHolder::getInstance()->getRegular());
-            }
-            catch (const std::exception& e)
-            {
-                DBG(e.what());
-            }
+            h.statusLabel->setFont(sharedFontOrDefault(&FontHolder::getRegular));
             h.statusLabel->setColour(juce::Colour(0xff202020));
         }
     }

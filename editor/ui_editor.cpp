@@ -110,18 +110,10 @@ void UIEditor::createRotaries()
 {
     if (panel_ == nullptr)
         return; // without their parent the knobs would have no owner
-    juce::Font labelFont;
-    juce::Font valueFont;
-    try
-    {
-        labelFont = FontHolder::getInstance()->getSemibold().withPointHeight(kFontPointHeight);
-        valueFont = FontHolder::getInstance()->getRegular().withPointHeight(kFontPointHeight);
-    }
-    catch (const std::exception& e)
-    {
-        DBG(e.what());
-        labelFont = valueFont = juce::Font().withPointHeight(kFontPointHeight);
-    }
+    const juce::Font labelFont =
+        sharedFontOrDefault(&FontHolder::getSemibold).withPointHeight(kFontPointHeight);
+    const juce::Font valueFont =
+        sharedFontOrDefault(&FontHolder::getRegular).withPointHeight(kFontPointHeight);
 
     for (std::size_t i = 0; i < kRotaries.size(); ++i)
     {

@@ -101,9 +101,12 @@ FormatInstance::Outcome FormatInstance::midiEvent(std::uint32_t status, std::uin
 {
     if (!isPrepared())
         return Outcome::uninitialized;
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(status),
-                                  static_cast<std::uint8_t>(data1 & 0x7f),
-                                  static_cast<std::uint8_t>(data2 & 0x7f)};
+    // The bytes go on as they came; the processor ignores a message that is not MIDI. A value
+    // too large for a byte becomes 0xFF, which is no data byte (and, as status, no channel
+    // message) either, rather than losing its high bits and passing for MIDI.
+    const auto byte = [](std::uint32_t value)
+    { return static_cast<std::uint8_t>(std::min<std::uint32_t>(value, 0xff)); };
+    const std::uint8_t bytes[] = {byte(status), byte(data1), byte(data2)};
     const int size = juce::MidiMessage::getMessageLengthFromFirstByte(bytes[0]);
     if (size <= 0 || midiBytes_ + kMidiHeaderBytes + size > kMidiBytes)
         return Outcome::done;

@@ -72,9 +72,10 @@ public:
     /// tooManyFrames beyond its `maxFrames`; 0 frames do nothing.
     Outcome render(std::uint32_t frames, const float* const* inputs,
                    float* const* outputs) noexcept;
-    /// Queues a MIDI message (its length from the status byte, data bytes cut to 7 bits) at
-    /// frame `offset` of the next block, the block's last frame at the most; dropped when the
-    /// block's room for MIDI is full. uninitialized before `initialize`.
+    /// Queues a MIDI message (its length from the status byte; the bytes as they came, a value
+    /// above 0xFF as 0xFF, so that the processor ignores whatever is not MIDI) at frame `offset`
+    /// of the next block, the block's last frame at the most; dropped when the block's room for
+    /// MIDI is full. uninitialized before `initialize`.
     Outcome midiEvent(std::uint32_t status, std::uint32_t data1, std::uint32_t data2,
                       std::uint32_t offset) noexcept;
 

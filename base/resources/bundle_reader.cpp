@@ -9,11 +9,6 @@
 namespace velmora
 {
 
-juce::String bundleIdentifier()
-{
-    return juce::String(kMakerDomain) + "." + juce::String("Velmora").toLowerCase();
-}
-
 std::vector<juce::File> bundleResourceFolders(const juce::File& module)
 {
     const juce::File folder = module.getParentDirectory();

@@ -7,11 +7,12 @@
 namespace velmora
 {
 
-/// The maker's reverse domain, the prefix of the plug-in's bundle identifier.
-inline constexpr const char* kMakerDomain = "com.tavrin";
-
-/// "com.tavrin.velmora": the name of the plug-in's bundle on platforms that find bundles by
-/// identifier. On Linux a bundle is found from the plug-in's own module instead.
+/// The name of the plug-in's bundle on platforms that find bundles by identifier: the maker's
+/// reverse domain "com.tavrin", a dot, the product "velmora" and the ending of the format's
+/// build, "au" in the Audio Unit build and "rtas" in the RTAS build (their modules compile
+/// `bundle_identifier.cpp` again with `VELMORA_BUNDLE_ENDING`), none elsewhere:
+/// "com.tavrin.velmoraau", "com.tavrin.velmorartas", "com.tavrin.velmora". On Linux a bundle is
+/// found from the plug-in's own module instead.
 juce::String bundleIdentifier();
 
 /// The folders, most likely first, where the bundle whose code is `module` keeps its

@@ -1,20 +1,15 @@
 #include "core/midi/midi_controller_map.h"
 
+#include "core/settings/settings.h"
+
+#include <optional>
+
 namespace velmora
 {
 
 namespace
 {
 constexpr MidiControlId kUnbound{};
-
-/// The controller number a stored "_CC" text names, or -1. A negative number, and a text from
-/// which the integer reading takes no digit ("", "+7", ".5"), name none.
-int storedController(const juce::String& text)
-{
-    if (!text.containsOnly("0123456789,.-+") || !juce::CharacterFunctions::isDigit(text[0]))
-        return MidiControlId::kNone;
-    return text.getIntValue();
-}
 
 MidiControlId bindingIn(const MidiControllerMap::ParameterTable& table, int index)
 {
@@ -153,12 +148,8 @@ MidiControllerMap::loadFromSettings(juce::PropertySet* settings, const juce::Str
     {
         for (int i = 0; i < names.size(); ++i)
         {
-            const auto key = names[i] + kSettingsSuffix;
-            if (!settings->containsKey(key))
-                continue;
-            const int controller = storedController(settings->getValue(key));
-            if (controller != MidiControlId::kNone)
-                table.emplace(i, MidiControlId{controller, 1});
+            if (const auto controller = settings::getControllerBinding(settings, names[i]))
+                table.emplace(i, MidiControlId{*controller, 1});
         }
     }
     stored_ = table;
@@ -175,11 +166,9 @@ void MidiControllerMap::saveToSettings(const juce::StringArray& names, juce::Pro
         const auto binding = getControllerForParameter(i);
         if (binding == bindingIn(stored_, i))
             continue;
-        const auto key = names[i] + kSettingsSuffix;
-        if (binding.id == MidiControlId::kNone)
-            settings->removeValue(key);
-        else
-            settings->setValue(key, juce::String(binding.id));
+        settings::setControllerBinding(
+            settings, names[i],
+            binding.id == MidiControlId::kNone ? std::nullopt : std::optional<int>(binding.id));
     }
     stored_ = parameters_;
 }

@@ -54,9 +54,6 @@ public:
     using ParameterTable = std::map<std::int32_t, MidiControlId>;
     using TargetTable = std::map<ModulationTargetKey, MidiControlId>;
 
-    /// The suffix of a parameter's settings key: "Highpass" is stored as "Highpass_CC".
-    static constexpr const char* kSettingsSuffix = "_CC";
-
     /// Empty tables, published once.
     MidiControllerMap();
     ~MidiControllerMap() override;
@@ -88,11 +85,10 @@ public:
     /// Publishes the configuration unchanged (and sends a change message).
     void republish();
 
-    /// Message thread. Reads the key name + "_CC" of every name (the names by parameter index),
-    /// installs the table it gives and returns it. A value binds its parameter to its integer
-    /// value (JUCE's `getIntValue`: "7.9" gives 7) when it holds only the characters
-    /// "0123456789,.-+" and starts with a digit; any other value ("", "x7", "-1", "+7") leaves
-    /// the parameter unbound. Null settings give an empty table.
+    /// Message thread. Reads the key name + "_CC" of every name (the names by parameter index)
+    /// through `settings::getControllerBinding`, installs the table it gives and returns it: a
+    /// value that names no controller 0..127 leaves the parameter unbound, as a missing key
+    /// does. Null settings give an empty table.
     ParameterTable loadFromSettings(juce::PropertySet* settings, const juce::StringArray& names);
 
     /// Message thread. Writes the bindings that changed since they were loaded or last saved,

@@ -1,20 +1,15 @@
 #include "core/midi/midi_router.h"
 
+#include "core/midi/midi_message.h"
 #include "core/process/process_base.h"
+
+#include <optional>
 
 namespace velmora
 {
 
 namespace
 {
-
-constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kPolyAftertouch = 0xA0;
-constexpr std::uint8_t kControlChange = 0xB0;
-constexpr std::uint8_t kChannelPressure = 0xD0;
-constexpr std::uint8_t kPitchWheel = 0xE0;
 
 constexpr int kSustainPedal = 64;
 constexpr int kAllNotesOff = 123;
@@ -44,25 +39,22 @@ void MidiRouter::route(const juce::MidiBuffer& midi, ProcessBase& process,
 void MidiRouter::routeMessage(const std::uint8_t* data, int size, int position,
                               ProcessBase& process, ControllerSink* controllers)
 {
-    if (size < 1 || data[0] == kSysEx)
+    const std::optional<ChannelMessage> message = readChannelMessage(data, size);
+    if (!message)
         return;
-    const std::uint8_t kind = data[0] & 0xF0;
-    const int channel = (data[0] & 0x0F) + 1;
-    // Channel pressure is the one kind with a single data byte.
-    if (size < (kind == kChannelPressure ? 2 : 3))
-        return;
+    const int channel = message->channel;
 
-    switch (kind)
+    switch (message->kind)
     {
-    case kControlChange:
+    case ChannelMessage::kControlChange:
     {
-        const int controller = data[1];
+        const int controller = message->first;
         if (controller == kAllNotesOff)
         {
             process.allNotesOff(position, channel);
             return;
         }
-        const float x = fraction(data[2]);
+        const float x = fraction(message->second);
         if (controller == kSustainPedal)
             sustain(position, x >= 0.5f, process);
         if (controllers != nullptr)
@@ -70,33 +62,33 @@ void MidiRouter::routeMessage(const std::uint8_t* data, int size, int position,
         process.controllerChanged(position, {controller, channel}, x);
         return;
     }
-    case kNoteOn:
-        if (data[2] > 0)
+    case ChannelMessage::kNoteOn:
+        if (message->second > 0)
         {
-            process.noteOn(position, data[1], data[2], channel);
+            process.noteOn(position, message->first, message->second, channel);
             return;
         }
-        noteOff(position, data[1], channel, process);
+        noteOff(position, message->first, channel, process);
         return;
-    case kNoteOff:
-        noteOff(position, data[1], channel, process);
+    case ChannelMessage::kNoteOff:
+        noteOff(position, message->first, channel, process);
         return;
-    case kPitchWheel:
+    case ChannelMessage::kPitchWheel:
     {
-        const int wheel = data[1] | (data[2] << 7);
+        const int wheel = message->first | (message->second << 7);
         process.controllerChanged(position, {MidiControlId::kPitchWheel, channel},
                                   static_cast<float>(wheel - 8192) * (1.0f / 8192.0f));
         return;
     }
-    case kPolyAftertouch:
-        process.polyAftertouch(position, {MidiControlId::kPolyAftertouch, channel}, data[1],
-                               fraction(data[2]));
+    case ChannelMessage::kPolyAftertouch:
+        process.polyAftertouch(position, {MidiControlId::kPolyAftertouch, channel}, message->first,
+                               fraction(message->second));
         return;
-    case kChannelPressure:
+    case ChannelMessage::kChannelPressure:
         process.controllerChanged(position, {MidiControlId::kChannelPressure, channel},
-                                  fraction(data[1]));
+                                  fraction(message->first));
         return;
-    default:
+    case ChannelMessage::kProgramChange:
         return;
     }
 }

@@ -33,8 +33,9 @@ public:
     MidiRouter() { held_.reserve(kHeldCapacity); }
 
     /// System-exclusive messages, program changes and everything else without a hook are
-    /// skipped; messages too short for their kind are ignored. Controller changes (but "all
-    /// notes off") reach `controllers` first, when given.
+    /// skipped; what is not MIDI (`readChannelMessage`: too short for its kind, a data byte of
+    /// 128 or more) is ignored. Controller changes (but "all notes off") reach `controllers`
+    /// first, when given.
     void route(const juce::MidiBuffer& midi, ProcessBase& process,
                ControllerSink* controllers = nullptr);
 

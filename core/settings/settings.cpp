@@ -10,6 +10,8 @@ namespace
 {
 
 constexpr int builtInDefaultProgram = 23;
+/// MIDI numbers its controllers 0..127.
+constexpr int highestController = 127;
 
 juce::String valueOf(const juce::PropertySet* settings, const char* key)
 {
@@ -121,9 +123,18 @@ std::optional<int> getControllerBinding(const juce::PropertySet* settings,
     if (!settings->containsKey(key))
         return std::nullopt;
     const auto text = settings->getValue(key);
-    if (!text.containsOnly("0123456789,.-+") || !text.containsAnyOf("0123456789"))
+    if (!text.containsOnly("0123456789,.-+") || !juce::CharacterFunctions::isDigit(text[0]))
         return std::nullopt;
-    return text.getIntValue();
+    // The text's integer value ("7.9" is 7), read digit by digit so that no number, however
+    // long, wraps round into the range.
+    int controller = 0;
+    for (auto digit = text.getCharPointer(); digit.isDigit(); ++digit)
+    {
+        controller = controller * 10 + static_cast<int>(*digit - '0');
+        if (controller > highestController)
+            return std::nullopt;
+    }
+    return controller;
 }
 
 void setControllerBinding(juce::PropertySet* settings, const juce::String& parameterName,

@@ -54,9 +54,10 @@ void setDeletedFactoryPartsets(juce::PropertySet* settings, const juce::String& 
                                const juce::StringArray& ids);
 void setPresetCategories(juce::PropertySet* settings, const juce::StringArray& categories);
 
-/// The MIDI controller bound to a parameter (key: its name + "_CC"). Unbound when the key is
-/// missing, or its text is empty, has no digit, or has any character but "0123456789,.-+";
-/// otherwise the text's integer value.
+/// The MIDI controller bound to a parameter (key: its name + "_CC"): the text's integer value
+/// ("7.9" gives 7, "1,5" gives 1) when the text holds only the characters "0123456789,.-+",
+/// starts with a digit and names a controller 0..127. Any other text ("", "x7", "-1", "+7",
+/// "200", "4294967294") binds nothing, as a missing key does. The one reader of these keys.
 std::optional<int> getControllerBinding(const juce::PropertySet* settings,
                                         const juce::String& parameterName);
 /// Stores the controller number as decimal text; no number removes the key.

@@ -218,6 +218,35 @@ TEST_F(PluginCoreTest, EveryLayoutRendersItsChannels)
     }
 }
 
+TEST_F(PluginCoreTest, NamesTwoChannelsOnEachSideAsOneStereoPairInEveryLayout)
+{
+    for (const auto& [inputs, outputs] : {std::pair{1, 1}, {1, 2}, {2, 2}})
+    {
+        SCOPED_TRACE(std::to_string(inputs) + " in, " + std::to_string(outputs) + " out");
+        prepare(inputs, outputs);
+        // Asked through the processor's base class, as JUCE's wrappers ask; JUCE's own answers
+        // are "Left" and "Right", and a pair only for a stereo bus.
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+        const juce::AudioProcessor& processor = core;
+        for (const int channel : {0, 1})
+        {
+            const juce::String name(channel + 1);
+            EXPECT_EQ(processor.getInputChannelName(channel), name);
+            EXPECT_EQ(processor.getOutputChannelName(channel), name);
+            EXPECT_TRUE(processor.isInputChannelStereoPair(channel));
+            EXPECT_TRUE(processor.isOutputChannelStereoPair(channel));
+        }
+        for (const int beyond : {2, 3, -1})
+        {
+            EXPECT_EQ(processor.getInputChannelName(beyond), "");
+            EXPECT_EQ(processor.getOutputChannelName(beyond), "");
+            EXPECT_FALSE(processor.isInputChannelStereoPair(beyond));
+            EXPECT_FALSE(processor.isOutputChannelStereoPair(beyond));
+        }
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+}
+
 // Input that is not a number, infinite or huge leaves nothing behind in the delay lines,
 // filters, smoothers and meters: half a second of clean input after it, the output and the
 // levels that the editor's meters read are finite again.

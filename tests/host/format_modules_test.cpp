@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -122,6 +123,54 @@ TEST_P(Modules, CarryTheStateBlockToAnotherInstanceAndToAndFromTheVst3)
     EXPECT_NEAR(third->parameterValue("Volume").value_or(-1.0f), 0.35f, 1e-5);
 }
 
+/// A MIDI call with values as the host passes them, which need not fit MIDI's bytes.
+void midiCall(HostedPlugin& plugin, std::uint32_t status, std::uint32_t first, std::uint32_t second)
+{
+    if (auto* au = dynamic_cast<AuPlugin*>(&plugin))
+    {
+        EXPECT_EQ(au->entry().midiEvent(au->instance(), status, first, second, 0), au::kNoError);
+    }
+    else if (auto* rtas = dynamic_cast<RtasPlugin*>(&plugin))
+    {
+        EXPECT_EQ(rtas->entry().midiEvent(rtas->instance(), status, first, second, 0),
+                  rtas::kNoError);
+    }
+}
+
+TEST_P(Modules, IgnoreMidiCallsWhoseValuesAreNoMidiBytes)
+{
+    // "Mix" bound to controller 20 in the settings file the module's processor reads.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const juce::File settings =
+        juce::File(juce::CharPointer_UTF8(config)).getChildFile("Tavrin/Velmora.xml");
+    ASSERT_TRUE(settings.getParentDirectory().createDirectory());
+    ASSERT_TRUE(
+        settings.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<PROPERTIES><VALUE name=\"Mix_CC\" val=\"20\"/></PROPERTIES>\n"));
+    const auto module = openModule(GetParam(), 48000.0, 512);
+    ASSERT_TRUE(module->setParameter("Mix", 0.5f));
+    const Channels input = noise(GetParam().inputs, 512, 9);
+    render(*module, input, 512);
+
+    // Each would be controller 20 at 0 with its high bits cut off.
+    const struct
+    {
+        std::uint32_t status, first, second;
+    } calls[] = {{0xB0, 20 + 0x80, 0}, {0xB0, 20 + 0x100, 0}, {0xB0, 20, 0x100}, {0x1B0, 20, 0}};
+    for (const auto& call : calls)
+    {
+        midiCall(*module, call.status, call.first, call.second);
+        render(*module, input, 512);
+        EXPECT_NEAR(module->parameterValue("Mix").value_or(-1.0f), 0.5f, 1e-5)
+            << std::hex << call.status << " " << call.first << " " << call.second;
+    }
+    midiCall(*module, 0xB0, 20, 0);
+    render(*module, input, 512);
+    EXPECT_NEAR(module->parameterValue("Mix").value_or(-1.0f), 0.0f, 1e-5)
+        << "controller 20 at 0, as MIDI, moves it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, Modules,
                          testing::Values(ModuleTarget{ModuleTarget::Format::au, 2, 2},
                                          ModuleTarget{ModuleTarget::Format::au, 1, 1},
@@ -139,8 +188,8 @@ TEST(FormatModules, DifferInTheirBundleIdentifiersAndOnlyTheAudioUnitHasAUExtens
         const char* bundle;
         const char* identifier;
         bool hasExtensions;
-    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmora.au", true},
-                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmora.rtas", false}};
+    } cases[] = {{auModulePath(), "Velmora.component", "com.tavrin.velmoraau", true},
+                 {rtasModulePath(), "Velmora.dpm", "com.tavrin.velmorartas", false}};
     for (const auto& c : cases)
     {
         const juce::File contents = juce::File(c.module).getParentDirectory().getParentDirectory();
@@ -165,6 +214,23 @@ TEST(FormatModules, DifferInTheirBundleIdentifiersAndOnlyTheAudioUnitHasAUExtens
         const std::string_view bytes(static_cast<const char*>(binary.getData()), binary.getSize());
         EXPECT_EQ(bytes.find("N7velmora12AUExtensionsE") != std::string_view::npos, c.hasExtensions)
             << c.bundle;
+
+        // The identifier by which the module finds its bundle is the one the bundle declares,
+        // and the module holds no other (neither the plain one nor the other format's).
+        const auto holds = [&bytes](const std::string& identifier)
+        {
+            return bytes.find(std::string_view(identifier.c_str(), identifier.size() + 1)) !=
+                   std::string_view::npos;
+        };
+        EXPECT_TRUE(holds(c.identifier)) << c.bundle;
+        for (const auto& other : cases)
+        {
+            if (&other != &c)
+            {
+                EXPECT_FALSE(holds(other.identifier)) << c.bundle;
+            }
+        }
+        EXPECT_FALSE(holds("com.tavrin.velmora")) << c.bundle;
     }
 }
 

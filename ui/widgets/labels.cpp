@@ -17,7 +17,7 @@ void MetroTextLabel::applySkin(int /*requestedWidth*/, int /*requestedHeight*/)
 {
     colour_ = skinTextLabelColour();
     justification_ = skinTextLabelJustification();
-    font_ = FontHolder::getInstance()->getRegular();
+    font_ = sharedFontOrDefault(&FontHolder::getRegular);
 }
 
 void MetroTextLabel::setText(const juce::String& text)
@@ -61,7 +61,7 @@ void MetroTextLabel::paint(juce::Graphics& g)
 void BigLabel::applySkin(int requestedWidth, int requestedHeight)
 {
     MetroTextLabel::applySkin(requestedWidth, requestedHeight);
-    setFont(FontHolder::getInstance()->getSemibold());
+    setFont(sharedFontOrDefault(&FontHolder::getSemibold));
     setColour(juce::Colour(kColour));
 }
 

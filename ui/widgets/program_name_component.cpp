@@ -9,17 +9,10 @@
 namespace velmora
 {
 
-ProgramNameComponent::ProgramNameComponent(UICommandHandler* handler) : handler_(handler)
+ProgramNameComponent::ProgramNameComponent(UICommandHandler* handler)
+    : handler_(handler), font_(sharedFontOrDefault(&FontHolder::getSemibold))
 {
     // The header is built inside the host's call to open the editor: nothing may throw there.
-    try
-    {
-        font_ = FontHolder::getInstance()->getSemibold();
-    }
-    catch (const std::exception& error)
-    {
-        DBG("Program name font not loaded: " << error.what());
-    }
     try
     {
         arrow_ = SvgResourceHolder::getInstance()->get("framework/drop.svg");
@@ -75,10 +68,13 @@ void ProgramNameComponent::mouseWheelMove(const juce::MouseEvent& event,
     if (handler_ == nullptr)
         return;
     // Some systems turn a shifted wheel into a horizontal one and some do not: with shift the
-    // axis that moved counts.
+    // axis that moved counts. A wheel event that does not move on that axis (a sideways swipe
+    // on a touchpad) changes no program.
     float delta = wheel.deltaY;
     if (event.mods.isShiftDown() && wheel.deltaX != 0.0f)
         delta = wheel.deltaX;
+    if (delta == 0.0f)
+        return;
     handler_->handleCommand(delta < 0.0f ? kNextProgram : kPreviousProgram, 0);
 }
 

@@ -56,8 +56,8 @@ void VEXButtonBase::applySkin(int /*requestedWidth*/, int /*requestedHeight*/)
     captionColour_ = skinCaptionColour();
     midiTextBounds_ = skinButtonMidiLearnTextBounds();
     midiTextColour_ = skinMidiLearnTextColour();
-    captionFont_ = FontHolder::getInstance()->getSemibold();
-    midiTextFont_ = FontHolder::getInstance()->getRegular();
+    captionFont_ = sharedFontOrDefault(&FontHolder::getSemibold);
+    midiTextFont_ = sharedFontOrDefault(&FontHolder::getRegular);
 }
 
 void VEXButtonBase::refresh()

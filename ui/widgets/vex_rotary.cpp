@@ -43,7 +43,7 @@ void VEXRotary::setNumSteps(int steps)
     stepped_ = true;
     numSteps_ = std::max(steps, 2);
     value_ = quantise(value_, true);
-    gesturePosition_ = value_;
+    gesturePosition_ = restingPosition(value_);
     repaint();
 }
 
@@ -87,6 +87,16 @@ int VEXRotary::getFrameIndex() const noexcept
 {
     return std::clamp(static_cast<int>(value_ * static_cast<float>(kNumFrames - 1)), 0,
                       kNumFrames - 1);
+}
+
+float VEXRotary::restingPosition(float shown) const
+{
+    if (!stepped_)
+        return shown;
+    const int steps = numSteps_;
+    const int step = std::clamp(
+        static_cast<int>(std::lround(shown * static_cast<float>(steps - 1))), 0, steps - 1);
+    return (static_cast<float>(step) + 0.5f) / static_cast<float>(steps);
 }
 
 float VEXRotary::quantise(float value, bool ignoreSnapping) const
@@ -141,7 +151,7 @@ void VEXRotary::refresh()
     if (index < 0 || values == nullptr)
         return;
     value_ = quantise(values->getValue(index), true);
-    gesturePosition_ = value_;
+    gesturePosition_ = restingPosition(value_);
     undo_.findOrAdd(index);
     repaint();
 }
@@ -150,17 +160,18 @@ void VEXRotary::exposedParameterChanged(int index, float value)
 {
     if (index != getMainParameter())
         return;
-    cancelTypedEntry();
     const float shown = quantise(value, true);
-    // Outside a gesture the next wheel step or fine drag must start from what is shown, not
-    // from where the last gesture left off.
+    // The echo of the knob's own value changes nothing: the gesture position stays where the
+    // wheel or drag left it. A value from outside cancels typed entry and is shown at once, and
+    // outside a gesture the next wheel step or fine drag starts from it rather than from where
+    // the last gesture left off.
+    if (shown == value_)
+        return;
+    cancelTypedEntry();
+    value_ = shown;
     if (!gestureOpen_)
-        gesturePosition_ = shown;
-    if (shown != value_)
-    {
-        value_ = shown;
-        repaint();
-    }
+        gesturePosition_ = restingPosition(shown);
+    repaint();
 }
 
 void VEXRotary::mouseMove(const juce::MouseEvent& e)
@@ -178,13 +189,14 @@ void VEXRotary::mouseDown(const juce::MouseEvent& e)
     clickArmed_ = !toDefault && valueBounds_.contains(e.getPosition());
     dragging_ = !toDefault && !clickArmed_;
 
-    gesturePosition_ = value_;
+    gesturePosition_ = restingPosition(value_);
     beginGesture();
     lastScreenY_ = e.getScreenY();
 
     if (toDefault && getParameterValues() != nullptr && getMainParameter() >= 0)
     {
         value_ = getParameterValues()->getDefaultValue(getMainParameter());
+        gesturePosition_ = restingPosition(value_);
         repaint();
         recordValue();
         if (ParameterChanger* changer = getParameterChanger())
@@ -236,23 +248,35 @@ void VEXRotary::mouseUp(const juce::MouseEvent& e)
 
 void VEXRotary::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    const bool fine = e.mods.isShiftDown();
+    // With shift some systems turn the wheel into a horizontal one and others leave it
+    // vertical: whichever axis moved counts. Without shift only the vertical one does, so a
+    // sideways swipe changes nothing.
+    const float movement = fine && wheel.deltaX != 0.0f ? wheel.deltaX : wheel.deltaY;
+    if (movement == 0.0f)
+        return;
     if (takenByMidiLearn())
         return;
     cancelTypedEntry();
-    // A wheel step outside a drag is a gesture of its own; a run of them merges into one undo
-    // step.
-    const bool ownGesture = !dragging_ && getParameterChanger() != nullptr;
+    // A wheel step is a gesture of its own, and a run of them merges into one undo step; while
+    // a press holds a gesture open (a drag, a ctrl- or alt-click, a press on the value text)
+    // the step is part of that gesture, which its release ends.
+    const bool ownGesture = !gestureOpen_ && getParameterChanger() != nullptr;
     if (ownGesture)
         beginGesture();
 
-    const bool fine = e.mods.isShiftDown();
-    // With shift some systems turn the wheel into a horizontal one and others leave it
-    // vertical: whichever axis moved counts.
-    const float fineDelta = wheel.deltaX != 0.0f ? wheel.deltaX : wheel.deltaY;
-    const float delta = fine ? fineDelta * kFineWheelStep : wheel.deltaY * kWheelStep;
+    const float delta = movement * (fine ? kFineWheelStep : kWheelStep);
     const float base = usesGesturePosition() ? gesturePosition_ : value_;
-    gesturePosition_ = std::clamp(base + delta, 0.0f, 1.0f);
+    const float before = value_;
+    // A stepped knob's position stays between the middles of its first and last steps, and
+    // moves to the middle of each step the wheel reaches: every step then takes the same
+    // number of notches, up or down.
+    const float lowest = stepped_ ? restingPosition(0.0f) : 0.0f;
+    const float highest = stepped_ ? restingPosition(1.0f) : 1.0f;
+    gesturePosition_ = std::clamp(base + delta, lowest, highest);
     value_ = quantise(gesturePosition_, fine);
+    if (stepped_ && value_ != before)
+        gesturePosition_ = restingPosition(value_);
     repaint();
     if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
         changer->setParameterNotifyingHost(getMainParameter(), value_);
@@ -314,7 +338,7 @@ void VEXRotary::inlineEditorFinished(InlineEditor*, bool changed, const juce::St
     if (changed && values != nullptr && getMainParameter() >= 0)
     {
         value_ = quantise(values->getValueForText(getMainParameter(), text), true);
-        gesturePosition_ = value_;
+        gesturePosition_ = restingPosition(value_);
         if (ParameterChanger* changer = getParameterChanger(); changer != nullptr)
             changer->setParameterNotifyingHost(getMainParameter(), value_);
         repaint();

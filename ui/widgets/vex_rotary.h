@@ -19,6 +19,12 @@ class ImageResourceHolder;
 /// shows the assigned controller and a click or wheel makes its parameter the learn target.
 /// Values are normalised (0..1). Message thread.
 ///
+/// The wheel: each notch outside a press is a gesture of its own (a run of them merges into one
+/// undo step); a notch while a press holds a gesture open belongs to that gesture, whatever the
+/// order of press, notch and release. Without shift only the vertical axis counts: a wheel
+/// event that does not move on it (a sideways swipe) does nothing at all. On a stepped knob
+/// every step takes the same number of notches, up or down.
+///
 /// Typed entry: a press and release on the value text without moving 3 pixels opens an inline
 /// editor over the value text, holding the value text in the value font. The change gesture
 /// opened by the press stays open until the entry ends: a committed, changed text goes through
@@ -76,12 +82,16 @@ public:
     /// `value` as the knob would show it; `ignoreSnapping` while shift is held and for values
     /// from outside the knob.
     float quantise(float value, bool ignoreSnapping) const;
+    /// The gesture position from which a gesture on the shown value `shown` starts: the value
+    /// itself, or on a stepped knob the middle of the range of positions that show it, so that
+    /// the first step up takes as long as the first step down.
+    float restingPosition(float shown) const;
 
     void applySkin(int requestedWidth, int requestedHeight) override;
     void refresh() override;
     /// A change from outside: cancels an open typed entry, is shown at once, and the gesture
     /// position follows when no gesture is under way, so that the next wheel step starts from
-    /// what is shown.
+    /// what is shown. The echo of the value the knob shows changes nothing.
     void exposedParameterChanged(int index, float value) override;
 
     void mouseMove(const juce::MouseEvent& e) override;

@@ -225,9 +225,23 @@ TEST_F(ControllerSettingsTest, StoredValuesBindOnlyWhenTheyNameAController)
         const char* stored;
         MidiControlId expected;
     };
-    const Case cases[] = {{"7", cc(7)},     {"7.9", cc(7)},   {"127", cc(127)}, {"0", cc(0)},
-                          {"1,5", cc(1)},   {"-1", kUnbound}, {"x7", kUnbound}, {"", kUnbound},
-                          {"+7", kUnbound}, {" 7", kUnbound}};
+    const Case cases[] = {{"7", cc(7)},
+                          {"7.9", cc(7)},
+                          {"127", cc(127)},
+                          {"0", cc(0)},
+                          {"1,5", cc(1)},
+                          {"007", cc(7)},
+                          {"-1", kUnbound},
+                          {"x7", kUnbound},
+                          {"", kUnbound},
+                          {"+7", kUnbound},
+                          {" 7", kUnbound},
+                          {"128", kUnbound},
+                          {"200", kUnbound},
+                          {"4294967294", kUnbound},           // wraps to -2 as an int
+                          {"18446744073709551623", kUnbound}, // 7 past 2^64
+                          {"127.9", cc(127)},
+                          {"1270", kUnbound}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.stored);

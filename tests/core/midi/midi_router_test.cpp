@@ -21,6 +21,17 @@ struct Message
     std::initializer_list<std::uint8_t> bytes;
 };
 
+/// What the router tells of the controllers that moved.
+class ControllerLog final : public ControllerSink
+{
+public:
+    void controllerMoved(int, int controller, float) noexcept override
+    {
+        moved.push_back(controller);
+    }
+    std::vector<int> moved;
+};
+
 class MidiRouterTest : public testing::Test
 {
 protected:
@@ -64,6 +75,43 @@ TEST_F(MidiRouterTest, SystemExclusiveAndTruncatedMessagesReachNoHook)
 {
     EXPECT_THAT(route({{0, {0xF0, 0x7E, 0x7F, 0xF7}}, {1, {0x90, 60}}, {2, {0xB0}}, {3, {0xD0}}}),
                 IsEmpty());
+}
+
+TEST_F(MidiRouterTest, AMessageWithADataByteOf128OrMoreReachesNoHook)
+{
+    // Every kind with a hook, with each of its data bytes in turn out of MIDI's range: not one
+    // reaches the process object, the pedal or the controller sink, and none is masked into a
+    // neighbour (148 is 20 with its top bit set).
+    for (const std::vector<std::uint8_t>& bytes :
+         std::vector<std::vector<std::uint8_t>>{{0x90, 188, 100},
+                                                {0x90, 60, 200},
+                                                {0x80, 188, 0},
+                                                {0x80, 60, 128},
+                                                {0xA1, 188, 127},
+                                                {0xA1, 60, 255},
+                                                {0xB0, 148, 64},
+                                                {0xB0, 20, 200},
+                                                {0xB0, 64, 255},  // the pedal
+                                                {0xB0, 123, 128}, // all notes off
+                                                {0xB0, 251, 0},   // 123 with its top bit set
+                                                {0xC0, 133},
+                                                {0xD5, 200},
+                                                {0xE0, 128, 0x40},
+                                                {0xE0, 0x00, 192}})
+    {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        juce::MidiBuffer midi;
+        midi.addEvent(bytes.data(), static_cast<int>(bytes.size()), 0);
+        ControllerLog controllers;
+        process.calls.clear();
+        router.route(midi, process, &controllers);
+        EXPECT_THAT(process.calls, IsEmpty());
+        EXPECT_THAT(controllers.moved, IsEmpty());
+        EXPECT_FALSE(router.isSustainHeld());
+    }
+    // The same bytes with the top bit clear are MIDI, and go where they belong.
+    EXPECT_THAT(route({{0, {0xB0, 20, 72}}, {0, {0xE0, 0x00, 0x40}}}),
+                ElementsAre("cc 0 20/1 0.56693", "cc 0 1000/1 0.00000"));
 }
 
 TEST_F(MidiRouterTest, NoteOffsWaitForThePedalAndComeOutInOrderWhereItIsReleased)

@@ -90,8 +90,9 @@ TEST(SettingsTest, TextsOfFlagsAndControllerBindings)
         bool modal;
         std::optional<int> controller;
     } cases[] = {
-        {"1", true, 1},   {"0", false, 0},    {"2", true, 2},   {"abc", false, {}}, {"", false, {}},
-        {"-", false, {}}, {"12.5", true, 12}, {" 7", true, {}}, {"127", true, 127},
+        {"1", true, 1},     {"0", false, 0},   {"2", true, 2},     {"abc", false, {}},
+        {"", false, {}},    {"-", false, {}},  {"12.5", true, 12}, {" 7", true, {}},
+        {"127", true, 127}, {"128", true, {}}, {"-2", true, {}},
     };
     for (const auto& c : cases)
     {

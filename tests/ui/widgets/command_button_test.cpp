@@ -244,16 +244,18 @@ TEST_F(CommandWidgetTest, TheProgramNameBoxOpensTheManagerAndStepsWithTheWheel)
     {
         float deltaX, deltaY;
         bool shift;
-        int command;
+        Commands commands;
     };
     for (const Case& c : {
-             Case{0.0f, 0.0f, false, 1001},
-             Case{0.0f, 0.1f, false, 1001},
-             Case{0.0f, -0.1f, false, 1002},
-             Case{-0.1f, 0.0f, false, 1001}, // sideways without shift counts for nothing
-             Case{-0.1f, 0.0f, true, 1002},  // a system that turns a shifted wheel sideways
-             Case{0.0f, -0.1f, true, 1002},  // a system that does not
-             Case{0.1f, -0.1f, true, 1001},
+             Case{0.0f, 0.0f, false, {}}, // no movement: no program change
+             Case{0.0f, 0.1f, false, {{1001, 0}}},
+             Case{0.0f, -0.1f, false, {{1002, 0}}},
+             Case{-0.1f, 0.0f, false, {}}, // sideways without shift counts for nothing
+             Case{0.1f, 0.0f, false, {}},
+             Case{0.0f, 0.0f, true, {}},
+             Case{-0.1f, 0.0f, true, {{1002, 0}}}, // a system that turns a shifted wheel sideways
+             Case{0.0f, -0.1f, true, {{1002, 0}}}, // a system that does not
+             Case{0.1f, -0.1f, true, {{1001, 0}}},
          })
     {
         rig.commands.sent.clear();
@@ -265,7 +267,7 @@ TEST_F(CommandWidgetTest, TheProgramNameBoxOpensTheManagerAndStepsWithTheWheel)
                                      c.shift ? juce::ModifierKeys(juce::ModifierKeys::shiftModifier)
                                              : juce::ModifierKeys()),
             wheel);
-        EXPECT_EQ(rig.commands.sent, (Commands{{c.command, 0}}))
+        EXPECT_EQ(rig.commands.sent, c.commands)
             << c.deltaX << ", " << c.deltaY << (c.shift ? " with shift" : "");
     }
 
