@@ -10,11 +10,16 @@ target_compile_definitions(juce_modules
     PRIVATE JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0 JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0
             JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_VST3_CAN_REPLACE_VST2=0
             JUCE_MODAL_LOOPS_PERMITTED=1 # lets tests pump the message loop
-            JUCE_PLUGINHOST_VST3=1       # lets tests host the built bundle
+            JUCE_PLUGINHOST_VST3=1       # let tests host the built bundles
+            JUCE_PLUGINHOST_LV2=1        # through JUCE's own hosting
     INTERFACE $<TARGET_PROPERTY:juce_modules,COMPILE_DEFINITIONS>)
 target_include_directories(juce_modules SYSTEM
     INTERFACE $<TARGET_PROPERTY:juce_modules,INCLUDE_DIRECTORIES>)
 target_link_libraries(juce_modules INTERFACE PkgConfig::IMAGE)
+# JUCE's symbols stay inside every binary that links it: its LV2 hosting brings its own copy
+# of lilv, which a bundle must not offer to the host that loads it, nor a test executable to
+# the system's lilv that the tests' own LV2 host uses.
+add_link_options(-Wl,--exclude-libs,libjuce_modules.a)
 
 # A library of ours that uses JUCE: its sources are globbed from `folder`,
 # JUCE's headers are precompiled once for it; further arguments are the
