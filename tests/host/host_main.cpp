@@ -1,10 +1,7 @@
 // Runs the host tests with JUCE's message thread on the main thread, as the
 // VST3 host needs. Every test gets a fresh, empty HOME (with XDG_CONFIG_HOME
 // below it), removed when it ends, so that no plug-in instance reads or
-// writes the settings of whoever runs the tests. The tests need no display:
-// where none is named, they name one that no X server answers, since JUCE
-// (in the bundles too) would otherwise take ":0.0", which on a shared machine
-// may be anyone's, and come and go under the tests.
+// writes the settings of whoever runs the tests.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -80,8 +77,6 @@ int main(int argc, char** argv)
         // Set before JUCE starts, for whatever runs outside a test.
         const fs::path root = makeFolder(fs::temp_directory_path(), "velmora-host-");
         setHome(root);
-        if (const char* display = std::getenv("DISPLAY"); display == nullptr || *display == '\0')
-            ::setenv("DISPLAY", "none", 1);
 
         int result = 0;
         {
