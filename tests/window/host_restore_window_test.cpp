@@ -9,12 +9,12 @@
 #include "editor/partsets/partset_browser.h"
 #include "editor/partsets/partset_popups.h"
 #include "tests/window/preset_manager_window.h"
-#include "ui/widgets/command_button.h"
-#include "ui/widgets/widget_types.h"
+#include "tests/window/tone_partset.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -25,9 +25,8 @@ namespace velmora::test
 namespace
 {
 
-constexpr int kHighpass = 0;
+constexpr int kHighpass = kToneParameter;
 constexpr int kMix = 5;
-constexpr int kToneId = 3;
 constexpr int kFactoryPrograms = 32;
 
 /// The host's thread: restores two state blocks in turn, about 2,000 a second, until stopped,
@@ -121,17 +120,7 @@ protected:
         PresetManagerWindow::SetUp();
         if (core == nullptr)
             return;
-        // A partset kind for the browser; the product registers none.
-        PartsetInfo tone;
-        tone.name = "Tone";
-        tone.groupName = "Filters";
-        tone.parameters = {{kHighpass, "Highpass"}};
-        tone.browserX = 20;
-        tone.browserY = 0;
-        core->getPartsetRegistry()->addPartset(kToneId, tone);
-        core->getPartsetRegistry()->setFactoryPartsetsXml(
-            "Tone", "<Partsets><Partset Name=\"Bright\"><Parameters Highpass=\"0.1\"/></Partset>"
-                    "<Partset Name=\"Dark\"><Parameters Highpass=\"0.3\"/></Partset></Partsets>");
+        registerTonePartset(*core);
 
         // What every program the journey can reach sounds like, by name. "Highpass" is left
         // out: an audition of a partset that the host's restore left in place changes it.
@@ -182,10 +171,8 @@ protected:
     {
         if (openButton == nullptr)
         {
-            openButton = dynamic_cast<CommandButton*>(editor->createWidget(
-                UIEditor::kPanelId, widgettype::kPartsetOpen, 30001, {}, 300, 130, 24, 18, true));
+            openButton = addToneButton(*editor, widgettype::kPartsetOpen, 30001, 300);
             EXPECT_NE(openButton, nullptr);
-            openButton->setCommandArgument(kToneId);
             loopFor(50);
         }
         return *openButton;
@@ -235,39 +222,45 @@ TEST_F(HostRestore, TheUserWorksInTheEditorWhileTheHostRestoresItsStateOnItsOwnT
         editor->repaint();
         loopFor(30);
 
-        // The preset manager, opened with a click on the program's name while the host waits
-        // (each of its restores closes the popups), then auditioned and cancelled while the
-        // host restores again: from the first audition on, or only from the cancel on.
+        // The preset manager, then the partset browser: each opened with a click while the
+        // host waits (each of its restores closes the popups), then auditioned twice and
+        // cancelled while the host restores again, from the first audition on or only from
+        // the cancel on.
         const bool early = round % 2 == 0;
-        host.pause();
-        drainPosted();
-        clickOn(*header.programName);
-        auto* m = waitForManager();
-        ASSERT_NE(m, nullptr);
-        if (early)
-            host.resume();
-        core->loadPreset("[Fact]/" + juce::String(1 + round * 5 % kFactoryPrograms), false);
-        core->loadPreset("[Fact]/" + juce::String(3 + round * 7 % kFactoryPrograms), false);
-        if (!early)
-            host.resume();
-        editor->closePopups(1, false); // what its "Cancel" does
-        loopFor(30);
-
-        // The partset browser the same way.
-        host.pause();
-        drainPosted();
-        clickOn(partsetButton());
-        ASSERT_TRUE(loopUntil([this] { return browser() != nullptr && browser()->isShowing(); }));
-        const juce::StringArray ids = partsetIds();
-        ASSERT_EQ(ids.size(), 2);
-        if (early)
-            host.resume();
-        browser()->apply(ids[round % 2]);
-        browser()->apply(ids[(round + 1) % 2]);
-        if (!early)
-            host.resume();
-        editor->closePopups(2, false); // what its "Cancel" does
-        loopFor(30);
+        const auto inTurn = [&](const std::function<bool()>& open,
+                                const std::function<void(int)>& audition, int popup)
+        {
+            host.pause();
+            drainPosted();
+            ASSERT_TRUE(open());
+            if (early)
+                host.resume();
+            audition(round);
+            audition(round + 1);
+            if (!early)
+                host.resume();
+            editor->closePopups(popup, false); // what its "Cancel" does
+            loopFor(30);
+        };
+        inTurn(
+            [&]
+            {
+                clickOn(*header.programName);
+                return waitForManager() != nullptr;
+            },
+            [&](int n)
+            { core->loadPreset("[Fact]/" + juce::String(1 + n * 5 % kFactoryPrograms), false); },
+            1);
+        inTurn(
+            [&]
+            {
+                clickOn(partsetButton());
+                return loopUntil([this]
+                                 { return browser() != nullptr && browser()->isShowing(); }) &&
+                       partsetIds().size() == 2;
+            },
+            [&](int n) { browser()->apply(partsetIds()[n % 2]); }, 2);
+        ASSERT_FALSE(HasFatalFailure());
 
         // Nobody changes the program now: it is whole, and it plays.
         host.pause();
