@@ -9,6 +9,7 @@
 #include "editor/partsets/partset_browser.h"
 #include "editor/partsets/partset_popups.h"
 #include "tests/window/editor_window.h"
+#include "tests/window/tone_partset.h"
 #include "ui/look_and_feel/vex_look_and_feel.h"
 #include "ui/widgets/command_button.h"
 #include "ui/widgets/widget_types.h"
@@ -18,8 +19,7 @@ namespace velmora::test
 namespace
 {
 
-constexpr int kHighpass = 0;
-constexpr int kToneId = 3;
+constexpr int kHighpass = kToneParameter;
 
 class PartsetBrowserWindow : public EditorWindow
 {
@@ -29,17 +29,7 @@ protected:
         EditorWindow::SetUp();
         if (core == nullptr)
             return;
-        PartsetInfo tone;
-        tone.name = "Tone";
-        tone.groupName = "Filters";
-        tone.parameters = {{kHighpass, "Highpass"}};
-        tone.browserX = 20;
-        tone.browserY = 0;
-        core->getPartsetRegistry()->addPartset(kToneId, tone);
-        core->getPartsetRegistry()->setFactoryPartsetsXml(
-            "Tone", "<Partsets><Partset Name=\"Bright\"><Parameters Highpass=\"0.1\"/></Partset>"
-                    "<Partset Name=\"Dark\"><Parameters Highpass=\"0.3\"/></Partset></Partsets>");
-        folder = juce::File(PartsetPopups::partsetFolder(*core, tone));
+        folder = juce::File(PartsetPopups::partsetFolder(*core, registerTonePartset(*core)));
     }
 
     void TearDown() override
@@ -56,14 +46,10 @@ protected:
     void openWithButtons()
     {
         openEditor();
-        auto* open = dynamic_cast<CommandButton*>(editor->createWidget(
-            UIEditor::kPanelId, widgettype::kPartsetOpen, 30001, {}, 300, 130, 24, 18, true));
-        auto* save = dynamic_cast<CommandButton*>(editor->createWidget(
-            UIEditor::kPanelId, widgettype::kPartsetSave, 30002, {}, 330, 130, 24, 18, true));
+        auto* open = addToneButton(*editor, widgettype::kPartsetOpen, 30001, 300);
+        auto* save = addToneButton(*editor, widgettype::kPartsetSave, 30002, 330);
         ASSERT_NE(open, nullptr);
         ASSERT_NE(save, nullptr);
-        open->setCommandArgument(kToneId);
-        save->setCommandArgument(kToneId);
         openButton = open;
         saveButton = save;
         loopFor(50);
