@@ -442,8 +442,7 @@ bool PluginCore::handleCommand(int commandId, int arg)
         return true;
     case kCompare:
         closeEditorDialogs(0, true);
-        presetModel_->toggleCompare();
-        announceParameters();
+        toggleCompare();
         return true;
     default:
         break;

@@ -27,6 +27,7 @@
 #include "core/presets/preset_extension_list.h"
 #include "core/presets/preset_manager_model.h"
 #include "core/presets/preset_navigator.h"
+#include "core/presets/program_snapshot.h"
 #include "core/process/channel_name_list.h"
 #include "core/process/event_queue.h"
 #include "core/process/host_transport.h"
@@ -201,11 +202,42 @@ public:
     bool takeMidiInActivity() noexcept { return take(midiIn_); }
     bool takeMidiOutActivity() noexcept { return take(midiOut_); }
 
+    // Whole-program changes --------------------------------------------------------------------
+    // Every change of the whole program, from the host, the editor or a MIDI program change,
+    // passes one bracket: the program lock, so that one thread at a time changes the program,
+    // and (for a load) the counted suspension, while the change applies; then the host learns
+    // every parameter's value and updates its display. Outside the core the program changes
+    // only through the operations below, `loadPreset` and `loadPartset`: nothing else suspends
+    // processing or puts pieces of a program back.
+
     /// A new program: every parameter at its default, the engine reset. Message thread.
     bool initialiseProgram();
     /// Commands 1001 and 1002.
     void loadPreviousPreset();
     void loadNextPreset();
+    /// Command 1020: A/B, from the edited program to the loaded one and back.
+    void toggleCompare();
+
+    /// The program as it is now, for a popup to put back when it is cancelled. Any thread.
+    ProgramSnapshot takeProgramSnapshot();
+    /// What putting a snapshot back does with the undo history.
+    enum class UndoRestore
+    {
+        /// The copy that the history saved when the preset manager opened comes back; the
+        /// engine restarts, as after any load.
+        savedCopy,
+        /// The steps since the partset browser set the mark go; the engine plays on.
+        toMark
+    };
+    /// Puts the program, its loaded copy, its A/B snapshot and its modified flag back as they
+    /// were in `snapshot`, under suspension. False, changing nothing, when the host has restored
+    /// its state since the snapshot was taken: that program is gone. Message thread.
+    bool restoreProgram(const ProgramSnapshot& snapshot, UndoRestore undo);
+    /// What a popup keeps when it closes with OK (a saved preset's name and id, an edited MIDI
+    /// program change list, the loaded preset's list): `keep` runs under the program lock, then
+    /// the host's display is updated. False, running nothing, when the host has restored its
+    /// state since `opened` was taken. `keep` changes no parameter. Message thread.
+    bool keepFromPopup(const ProgramSnapshot& opened, const std::function<void()>& keep);
     /// Commands 1006 and 1007.
     void setMidiLearnActive(bool on);
     /// Starts the "preset_loader" thread when MIDI program changes load presets. Message
@@ -242,28 +274,52 @@ private:
     /// Whole-program changes nest; only the outermost ends the suspension.
     void beginSuspension();
     void endSuspension();
-    /// Suspends processing for its lifetime, and holds the program lock: one thread at a time
-    /// changes the whole program (a host may restore its state on a thread of its own while the
-    /// message thread loads a program for a MIDI program change).
-    class ScopedSuspension
+    /// Holds the program lock for its lifetime, and with `suspend` the counted suspension too:
+    /// one thread at a time changes the whole program (a host may restore its state on a
+    /// thread of its own while the message thread loads a program).
+    class ProgramBracket
     {
     public:
-        explicit ScopedSuspension(PluginCore& core) : core_(core), program_(core.programLock_)
+        ProgramBracket(PluginCore& core, bool suspend)
+            : core_(core), program_(core.programLock_), suspended_(suspend)
         {
-            core_.beginSuspension();
+            if (suspended_)
+                core_.beginSuspension();
         }
-        ~ScopedSuspension() { core_.endSuspension(); }
-        ScopedSuspension(const ScopedSuspension&) = delete;
-        ScopedSuspension& operator=(const ScopedSuspension&) = delete;
+        ~ProgramBracket()
+        {
+            if (suspended_)
+                core_.endSuspension();
+        }
+        ProgramBracket(const ProgramBracket&) = delete;
+        ProgramBracket& operator=(const ProgramBracket&) = delete;
 
     private:
         PluginCore& core_;
         std::lock_guard<std::recursive_mutex> program_;
+        bool suspended_;
     };
+    enum class Suspension
+    {
+        /// Loads and restores: the audio thread renders nothing while the program applies.
+        suspend,
+        /// A/B and partsets, which change values as an edit does: the audio plays on.
+        none
+    };
+    /// The bracket of every whole-program change: `apply` runs inside it; when it answers true,
+    /// the host learns every parameter's value and updates its display once the bracket is
+    /// left. Any thread but the audio thread.
+    bool changeProgram(Suspension suspension, const std::function<bool()>& apply);
+    /// The engine starts afresh with the program just applied. Inside a suspended bracket.
+    void resetEngine();
+    /// Empties the undo history on the message thread, now or (from another thread) later.
+    void clearUndoHistory();
     /// Tells the host of every parameter's value after a whole-program change.
     void announceParameters();
     void writeState(juce::MemoryBlock& destination);
     void readState(const void* data, int size);
+    /// Applies the host's state inside the bracket; false when its program could not be
+    /// applied and the default program was set instead.
     bool loadStateXml(const juce::XmlElement& root);
     /// A load by id under suspension; true when it loaded.
     bool loadPresetQuietly(const juce::String& id, bool readMidiList);
@@ -341,8 +397,11 @@ private:
     int suspensions_ = 0;
     /// Held by every whole-program change and by the state's writing; never by the audio
     /// thread. A MIDI program load takes it inside the loader's gate, so nothing that holds it
-    /// may wait for the gate (`MIDIPresetLoaderThread::start` does not).
+    /// may wait for the gate (`MIDIPresetLoaderThread::start` does not). Taken before the
+    /// preset model's own lock, never after it.
     std::recursive_mutex programLock_;
+    /// How many host states have been applied; under the program lock.
+    std::uint64_t hostRestores_ = 0;
 
     // The audio path's own state; the callback lock guards all of it.
     int hostInputs_ = 0;

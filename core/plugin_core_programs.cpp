@@ -57,37 +57,115 @@ void PluginCore::endSuspension()
         suspendProcessing(false);
 }
 
-void PluginCore::onProgramLoaded()
+bool PluginCore::changeProgram(Suspension suspension, const std::function<bool()>& apply)
+{
+    bool applied = false;
+    {
+        const ProgramBracket bracket(*this, suspension == Suspension::suspend);
+        applied = apply();
+    }
+    if (applied)
+    {
+        updateHostDisplay();
+        announceParameters();
+    }
+    return applied;
+}
+
+void PluginCore::resetEngine()
 {
     process_->onProgramLoaded();
-    // The history belongs to the message thread, where the editor reads it; a host may restore
-    // its state on a thread of its own.
+    eventQueue_.push(norl::Event().initResort());
+}
+
+void PluginCore::clearUndoHistory()
+{
+    // The history belongs to the message thread, where the editor reads and changes it and
+    // nothing else does; a host may restore its state on a thread of its own. Posted, the
+    // clearing takes no lock: a host that restores without pause would keep the program lock
+    // from the message thread for as long as it goes on.
     if (auto* messages = juce::MessageManager::getInstanceWithoutCreating();
         messages == nullptr || messages->isThisTheMessageThread())
         undoHistory_.clear();
     else
-        postToMessageThread(
-            [](PluginCore& core)
-            {
-                // A bundle's message thread is not always the host's: the host's own thread
-                // may be changing the program meanwhile.
-                const std::lock_guard hold(core.programLock_);
-                core.undoHistory_.clear();
-            });
-    eventQueue_.push(norl::Event().initResort());
+        postToMessageThread([](PluginCore& core) { core.undoHistory_.clear(); });
+}
+
+void PluginCore::onProgramLoaded()
+{
+    resetEngine();
+    clearUndoHistory();
 }
 
 bool PluginCore::initialiseProgram()
 {
+    return changeProgram(Suspension::suspend,
+                         [this]
+                         {
+                             presetModel_->resetToDefault();
+                             onProgramLoaded();
+                             return true;
+                         });
+}
+
+void PluginCore::toggleCompare()
+{
+    changeProgram(Suspension::none,
+                  [this]
+                  {
+                      presetModel_->toggleCompare();
+                      return true;
+                  });
+}
+
+ProgramSnapshot PluginCore::takeProgramSnapshot()
+{
+    const std::lock_guard hold(programLock_);
+    return {.programXml = presetModel_->getProgramXmlText(true),
+            .loadedProgramXml = presetModel_->getLoadedProgramXml(),
+            .compareSnapshot = presetModel_->getCompareSnapshot(),
+            .presetId = presetModel_->getPresetAttributes().getPresetId(),
+            .modified = modifiedFlag_.isSet(),
+            .hostRestores = hostRestores_};
+}
+
+bool PluginCore::restoreProgram(const ProgramSnapshot& snapshot, UndoRestore undo)
+{
+    return changeProgram(Suspension::suspend,
+                         [&]
+                         {
+                             if (snapshot.hostRestores != hostRestores_)
+                                 return false;
+                             presetModel_->loadPresetXml(snapshot.programXml, snapshot.presetId,
+                                                         false, false, MidiListUse::ignore);
+                             presetModel_->setLoadedProgramXml(snapshot.loadedProgramXml);
+                             presetModel_->setCompareSnapshot(snapshot.compareSnapshot);
+                             if (snapshot.modified)
+                                 modifiedFlag_.set();
+                             else
+                                 modifiedFlag_.clear();
+                             if (undo == UndoRestore::savedCopy)
+                             {
+                                 resetEngine();
+                                 undoHistory_.restoreSnapshot();
+                             }
+                             else
+                             {
+                                 undoHistory_.truncateToMark();
+                             }
+                             return true;
+                         });
+}
+
+bool PluginCore::keepFromPopup(const ProgramSnapshot& opened, const std::function<void()>& keep)
+{
     {
-        const ScopedSuspension bracket(*this);
-        onProgramLoaded();
-        presetModel_->resetToDefault();
-        eventQueue_.push(norl::Event().initResort());
-        undoHistory_.clear();
+        const ProgramBracket bracket(*this, false);
+        if (opened.hostRestores != hostRestores_)
+            return false;
+        keep();
     }
     updateHostDisplay();
-    announceParameters();
     return true;
 }
 
@@ -95,21 +173,17 @@ bool PluginCore::loadPresetQuietly(const juce::String& id, bool readMidiList)
 {
     if (id.isEmpty())
         return false;
-    bool loaded = false;
-    {
-        const ScopedSuspension bracket(*this);
-        loaded = presetModel_->loadPresetById(id, readMidiList);
-        notifyLoaderThread();
-        // A load that fails leaves the engine, the undo history and the modified flag alone.
-        if (loaded)
-            onProgramLoaded();
-    }
-    if (loaded)
-    {
-        updateHostDisplay();
-        announceParameters();
-    }
-    return loaded;
+    return changeProgram(Suspension::suspend,
+                         [&]
+                         {
+                             const bool loaded = presetModel_->loadPresetById(id, readMidiList);
+                             notifyLoaderThread();
+                             // A load that fails leaves the engine, the undo history and the
+                             // modified flag alone.
+                             if (loaded)
+                                 onProgramLoaded();
+                             return loaded;
+                         });
 }
 
 bool PluginCore::loadPreset(const juce::String& id, bool readMidiList)
@@ -148,16 +222,21 @@ void PluginCore::loadNextPreset()
 
 bool PluginCore::loadPartset(int partsetId, const juce::String& id)
 {
-    try
-    {
-        const PartsetInfo info = partsetRegistry_.getPartset(partsetId);
-        return presetModel_->loadPartset(info, id,
-                                         partsetRegistry_.getFactoryPartsetsXml(info.name));
-    }
-    catch (const std::runtime_error&)
-    {
-        return false;
-    }
+    // Some values change, as an edit changes them: no suspension, and the engine plays on.
+    return changeProgram(Suspension::none,
+                         [&]
+                         {
+                             try
+                             {
+                                 const PartsetInfo info = partsetRegistry_.getPartset(partsetId);
+                                 return presetModel_->loadPartset(
+                                     info, id, partsetRegistry_.getFactoryPartsetsXml(info.name));
+                             }
+                             catch (const std::runtime_error&)
+                             {
+                                 return false;
+                             }
+                         });
 }
 
 juce::String PluginCore::exportPreset(const juce::String& id)
@@ -192,11 +271,15 @@ void PluginCore::savePreset(const juce::String& id, const juce::String& xmlText,
     if (replaceFile(file, toDocumentText(*root)).failed())
         throw std::runtime_error(kPresetNotSaved);
 
+    // Not half of the program before a host's restore and half of the one after it.
+    const std::lock_guard hold(programLock_);
     PresetAttributes& attributes = presetModel_->getPresetAttributes();
-    attributes.setName(name);
-    attributes.setAuthor(author);
-    attributes.setTags(tags);
-    attributes.setNotes(notes);
+    auto values = attributes.getValues();
+    values.name = name;
+    values.author = author;
+    values.tags = tags;
+    values.notes = notes;
+    attributes.setValues(values);
     undoHistory_.clear();
     // The document holds the program as it was when the save began; values moved since then
     // (by the host, say) are not in the file and keep the program modified.
@@ -215,19 +298,16 @@ void PluginCore::notifyLoaderThread()
 
 void PluginCore::loadProgramForMidi(int program)
 {
-    bool loaded = false;
-    {
-        const ScopedSuspension bracket(*this);
-        // An unassigned number leaves the engine, the undo history and the flag alone.
-        loaded = presetModel_->loadProgramForMidi(program);
-        if (loaded)
-            onProgramLoaded();
-    }
-    if (loaded)
-    {
-        updateHostDisplay();
-        announceParameters();
-    }
+    changeProgram(Suspension::suspend,
+                  [&]
+                  {
+                      // An unassigned number leaves the engine, the undo history and the flag
+                      // alone.
+                      const bool loaded = presetModel_->loadProgramForMidi(program);
+                      if (loaded)
+                          onProgramLoaded();
+                      return loaded;
+                  });
 }
 
 const juce::String PluginCore::getProgramName(int)
@@ -271,16 +351,6 @@ void PluginCore::readState(const void* data, int size)
     const auto root = data != nullptr && size > 0 ? readXmlFromBinary(data, size) : nullptr;
     if (root == nullptr)
         return;
-    {
-        const ScopedSuspension bracket(*this);
-        loadStateXml(*root);
-        onProgramLoaded();
-    }
-    announceParameters();
-}
-
-bool PluginCore::loadStateXml(const juce::XmlElement& root)
-{
     // The popups show the old program: close them, keeping nothing of it and bringing none of
     // it back.
     postToMessageThread(
@@ -290,29 +360,40 @@ bool PluginCore::loadStateXml(const juce::XmlElement& root)
                 editor->discardPopups();
         });
     bool ok = false;
-    {
-        const ScopedSuspension bracket(*this);
-        if (root.hasTagName("Program"))
-        {
-            presetModel_->setHostBankText({});
-            ok = presetModel_->loadPresetXml(toDocumentText(root), tags::hostId, true, true,
-                                             MidiListUse::replace);
-        }
-        else if (root.hasTagName("Bank"))
-        {
-            presetModel_->setHostBankText(toDocumentText(root));
-            const int current = root.getIntAttribute("CurrentProgram", 0);
-            if (const auto* program = current >= 0 ? root.getChildElement(current) : nullptr)
-                ok = presetModel_->loadPresetXml(toDocumentText(*program), tags::hostId, true, true,
-                                                 MidiListUse::replace);
-        }
-        if (!ok)
-            presetModel_->resetToDefault();
-        notifyLoaderThread();
-    }
-    updateHostDisplay();
+    changeProgram(Suspension::suspend,
+                  [&]
+                  {
+                      // From now on no snapshot taken before is put back, even one whose popup
+                      // closes before the message above arrives.
+                      ++hostRestores_;
+                      ok = loadStateXml(*root);
+                      onProgramLoaded();
+                      return true;
+                  });
     if (!ok)
         alerts_.showWarning(kPresetNotLoaded);
+}
+
+bool PluginCore::loadStateXml(const juce::XmlElement& root)
+{
+    bool ok = false;
+    if (root.hasTagName("Program"))
+    {
+        presetModel_->setHostBankText({});
+        ok = presetModel_->loadPresetXml(toDocumentText(root), tags::hostId, true, true,
+                                         MidiListUse::replace);
+    }
+    else if (root.hasTagName("Bank"))
+    {
+        presetModel_->setHostBankText(toDocumentText(root));
+        const int current = root.getIntAttribute("CurrentProgram", 0);
+        if (const auto* program = current >= 0 ? root.getChildElement(current) : nullptr)
+            ok = presetModel_->loadPresetXml(toDocumentText(*program), tags::hostId, true, true,
+                                             MidiListUse::replace);
+    }
+    if (!ok)
+        presetModel_->resetToDefault();
+    notifyLoaderThread();
     return ok;
 }
 

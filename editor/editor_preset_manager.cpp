@@ -2,7 +2,6 @@
 // editor's body or in a dialog window of its own, and applying what it did when it closes.
 
 #include "core/plugin_core.h"
-#include "core/presets/modified_flag.h"
 #include "core/presets/preset_attributes.h"
 #include "core/presets/preset_manager_model.h"
 #include "core/presets/preset_navigator.h"
@@ -52,7 +51,7 @@ void EditorBase::openPresetManager(int mode)
     presetManagerAboutToOpen(mode);
     if (processor_ == nullptr || presetManager_ != nullptr)
         return;
-    presetSnapshot_ = ProgramSnapshot::take(*model_, modifiedFlag_);
+    presetSnapshot_ = processor_->takeProgramSnapshot();
     popupMode_ = mode;
     presetManagerDiscarded_ = false;
     processor_->getUndoHistory()->saveSnapshot();
@@ -146,42 +145,41 @@ void EditorBase::finishPresetManager(PresetManagerComponent& manager, bool commi
     auto* settings = processor_->getSettings();
     if (mode == 1 && commit && manager.isAuthorChanged() && settings != nullptr)
         settings::setAuthor(settings, manager.getAuthorText());
-    if ((mode == 0 || mode == 1) && commit)
-        model_->clearCompareSnapshot();
     if (mode == 0 && !commit)
-    {
-        processor_->suspendProcessing(true);
-        processor_->onProgramLoaded();
-        presetSnapshot_.restore(*model_, modifiedFlag_);
-        processor_->getUndoHistory()->restoreSnapshot();
-        processor_->suspendProcessing(false);
-        processor_->updateHostDisplay();
-    }
-    if (mode == 1 && commit)
-    {
-        attributes_->setName(manager.getNameText());
-        attributes_->setPresetId(manager.getSavedPresetId());
-        // A/B now compares with the document as written, with its new name, author, tags and
-        // notes; the modified flag stays as the values left it.
-        const juce::String written = model_->getPresetXmlText(manager.getSavedPresetId());
-        model_->setLoadedProgramXml(written.isNotEmpty() ? written : manager.getProgramXml());
-        processor_->updateHostDisplay();
-    }
-    if (mode == 2 && commit)
-    {
-        model_->setMidiProgramTable(manager.getMidiProgramTable());
-        if (model_->isMidiProgramChangeEnabled())
-            processor_->notifyLoaderThread();
-        processor_->updateHostDisplay();
-    }
-    if (mode == 0 && commit)
-    {
+        processor_->restoreProgram(presetSnapshot_, PluginCore::UndoRestore::savedCopy);
+    if (!commit)
+        return;
+    if (mode == 0)
         if (auto* navigator = processor_->getPresetNavigator())
             navigator->setSiblingList(manager.getFoundPresetIds());
-        // Only a preset that brought its own list replaces the user's table.
-        if (carriesMidiList(model_->getLoadedProgramXml()))
-            model_->readMidiProgramChangeList();
-    }
+    processor_->keepFromPopup(presetSnapshot_,
+                              [&]
+                              {
+                                  if (mode == 0 || mode == 1)
+                                      model_->clearCompareSnapshot();
+                                  if (mode == 1)
+                                  {
+                                      attributes_->setName(manager.getNameText());
+                                      attributes_->setPresetId(manager.getSavedPresetId());
+                                      // A/B now compares with the document as written, with its new
+                                      // name, author, tags and notes; the modified flag stays as
+                                      // the values left it.
+                                      const juce::String written =
+                                          model_->getPresetXmlText(manager.getSavedPresetId());
+                                      model_->setLoadedProgramXml(
+                                          written.isNotEmpty() ? written : manager.getProgramXml());
+                                  }
+                                  if (mode == 2)
+                                  {
+                                      model_->setMidiProgramTable(manager.getMidiProgramTable());
+                                      if (model_->isMidiProgramChangeEnabled())
+                                          processor_->notifyLoaderThread();
+                                  }
+                                  // Only a preset that brought its own list replaces the user's
+                                  // table.
+                                  if (mode == 0 && carriesMidiList(model_->getLoadedProgramXml()))
+                                      model_->readMidiProgramChangeList();
+                              });
 }
 
 } // namespace velmora

@@ -5,52 +5,92 @@
 namespace velmora
 {
 
-PresetAttributes::PresetAttributes(const juce::String& author) : author_(author) {}
-
-bool PresetAttributes::assign(juce::String& field, const juce::String& value)
+PresetAttributes::PresetAttributes(const juce::String& author)
 {
-    if (field == value) // exact: a change of case is a change
-        return false;
-    field = value;
-    return true;
+    values_.author = author;
 }
 
-void PresetAttributes::update(juce::String& field, const juce::String& value)
+juce::String PresetAttributes::get(juce::String Values::*field) const
 {
-    if (assign(field, value))
-        sendChangeMessage();
+    const std::lock_guard hold(lock_);
+    return values_.*field;
+}
+
+juce::String PresetAttributes::getName() const
+{
+    return get(&Values::name);
+}
+juce::String PresetAttributes::getAuthor() const
+{
+    return get(&Values::author);
+}
+juce::String PresetAttributes::getTags() const
+{
+    return get(&Values::tags);
+}
+juce::String PresetAttributes::getNotes() const
+{
+    return get(&Values::notes);
+}
+juce::String PresetAttributes::getPresetId() const
+{
+    return get(&Values::presetId);
+}
+
+PresetAttributes::Values PresetAttributes::getValues() const
+{
+    const std::lock_guard hold(lock_);
+    return values_;
+}
+
+void PresetAttributes::update(juce::String Values::*field, const juce::String& value)
+{
+    {
+        const std::lock_guard hold(lock_);
+        if (values_.*field == value) // exact: a change of case is a change
+            return;
+        values_.*field = value;
+    }
+    sendChangeMessage();
 }
 
 void PresetAttributes::setName(const juce::String& name)
 {
-    update(name_, name);
+    update(&Values::name, name);
 }
 void PresetAttributes::setAuthor(const juce::String& author)
 {
-    update(author_, author);
+    update(&Values::author, author);
 }
 void PresetAttributes::setTags(const juce::String& tags)
 {
-    update(tags_, tags);
+    update(&Values::tags, tags);
 }
 void PresetAttributes::setNotes(const juce::String& notes)
 {
-    update(notes_, notes);
+    update(&Values::notes, notes);
 }
 void PresetAttributes::setPresetId(const juce::String& presetId)
 {
-    update(presetId_, presetId);
+    update(&Values::presetId, presetId);
+}
+
+void PresetAttributes::setValues(const Values& values)
+{
+    {
+        const std::lock_guard hold(lock_);
+        if (values_ == values) // exact, field by field
+            return;
+        values_ = values;
+    }
+    sendChangeMessage();
 }
 
 void PresetAttributes::reset(const juce::String& author)
 {
-    bool changed = assign(name_, kUntitledName);
-    changed = assign(author_, author) || changed;
-    changed = assign(tags_, {}) || changed;
-    changed = assign(notes_, {}) || changed;
-    changed = assign(presetId_, {}) || changed;
-    if (changed)
-        sendChangeMessage();
+    Values fresh;
+    fresh.author = author;
+    setValues(fresh);
 }
 
 // Categories ----------------------------------------------------------------------------------

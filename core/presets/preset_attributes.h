@@ -2,33 +2,56 @@
 
 #include <juce_events/juce_events.h>
 
+#include <mutex>
+
 namespace velmora
 {
 
 /// The descriptive data of the current program: name, author, tags, notes and the preset id it
 /// was loaded from. A setter sends a change message only when the value really changes.
 ///
-/// Message thread. Change messages are delivered asynchronously on the message thread.
+/// Threads: written by whichever thread changes the program (the message thread, or the host's
+/// own thread restoring its state), read by any (the editor's header and popups on the message
+/// thread, the host asking for the program's name). Every getter returns a copy taken under a
+/// short lock, and no caller ever holds a reference into the fields. Change messages are
+/// delivered asynchronously on the message thread and say only "look again".
 class PresetAttributes : public juce::ChangeBroadcaster
 {
 public:
     /// The name of a fresh program.
     static constexpr const char* kUntitledName = "untitled preset";
 
+    /// All five fields as one value.
+    struct Values
+    {
+        juce::String name{kUntitledName};
+        juce::String author;
+        juce::String tags;
+        juce::String notes;
+        juce::String presetId;
+
+        bool operator==(const Values&) const = default;
+    };
+
     /// Name "untitled preset", the given author, everything else empty.
     explicit PresetAttributes(const juce::String& author);
 
-    juce::String getName() const { return name_; }
-    juce::String getAuthor() const { return author_; }
-    juce::String getTags() const { return tags_; }
-    juce::String getNotes() const { return notes_; }
-    juce::String getPresetId() const { return presetId_; }
+    juce::String getName() const;
+    juce::String getAuthor() const;
+    juce::String getTags() const;
+    juce::String getNotes() const;
+    juce::String getPresetId() const;
+    /// The five fields as they stood together at one moment.
+    Values getValues() const;
 
     void setName(const juce::String& name);
     void setAuthor(const juce::String& author);
     void setTags(const juce::String& tags);
     void setNotes(const juce::String& notes);
     void setPresetId(const juce::String& presetId);
+    /// Stores all five at once, so that no reader sees half of one program's attributes and
+    /// half of another's; one change message when any field differed.
+    void setValues(const Values& values);
 
     /// Back to a fresh program by `author`; one change message when any field differed.
     void reset(const juce::String& author);
@@ -56,15 +79,13 @@ public:
                                const juce::String& newName);
 
 private:
-    /// Stores the value; true when it differed.
-    static bool assign(juce::String& field, const juce::String& value);
-    void update(juce::String& field, const juce::String& value);
+    juce::String get(juce::String Values::*field) const;
+    /// Stores the value under the lock, then sends a change message when it differed.
+    void update(juce::String Values::*field, const juce::String& value);
 
-    juce::String name_{kUntitledName};
-    juce::String author_;
-    juce::String tags_;
-    juce::String notes_;
-    juce::String presetId_;
+    /// Held only to copy the fields in or out; never while anything else is called.
+    mutable std::mutex lock_;
+    Values values_;
 };
 
 } // namespace velmora

@@ -179,11 +179,11 @@ ProgramApplication ProgramDocuments::applyProgram(const juce::XmlElement& docume
     if (parameters == nullptr)
         return result;
 
-    s_.attributes.setPresetId(id);
-    s_.attributes.setName(document.getStringAttribute("Name"));
-    s_.attributes.setAuthor(document.getStringAttribute("Author"));
-    s_.attributes.setNotes(document.getStringAttribute("Notes"));
-    s_.attributes.setTags(document.getStringAttribute("Tags"));
+    s_.attributes.setValues({.name = document.getStringAttribute("Name"),
+                             .author = document.getStringAttribute("Author"),
+                             .tags = document.getStringAttribute("Tags"),
+                             .notes = document.getStringAttribute("Notes"),
+                             .presetId = id});
 
     s_.extensions.readAll(document);
 

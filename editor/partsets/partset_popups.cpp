@@ -5,7 +5,6 @@
 #include "core/library/file_system.h"
 #include "core/library/preset_id.h"
 #include "core/plugin_core.h"
-#include "core/presets/modified_flag.h"
 #include "core/presets/preset_manager_model.h"
 #include "core/undo/undo_history.h"
 #include "editor/editor_base.h"
@@ -16,31 +15,6 @@
 
 namespace velmora
 {
-
-// Snapshot ---------------------------------------------------------------------------------------
-
-ProgramSnapshot ProgramSnapshot::take(PresetManagerModel& model, const ModifiedFlag* flag)
-{
-    auto& attributes = model.getPresetAttributes();
-    return {.programXml = model.getProgramXmlText(true),
-            .loadedProgramXml = model.getLoadedProgramXml(),
-            .compareSnapshot = model.getCompareSnapshot(),
-            .presetId = attributes.getPresetId(),
-            .modified = flag != nullptr && flag->isSet()};
-}
-
-void ProgramSnapshot::restore(PresetManagerModel& model, ModifiedFlag* flag) const
-{
-    model.loadPresetXml(programXml, presetId, false, false, MidiListUse::ignore);
-    model.setLoadedProgramXml(loadedProgramXml);
-    model.setCompareSnapshot(compareSnapshot);
-    if (flag == nullptr)
-        return;
-    if (modified)
-        flag->set();
-    else
-        flag->clear();
-}
 
 // Save dialog ------------------------------------------------------------------------------------
 
@@ -143,8 +117,7 @@ bool PartsetPopups::openBrowser(int partsetId, juce::Component* panel, juce::Com
     {
         return true;
     }
-    auto& model = *processor_->getPresetManagerModel();
-    snapshot_ = ProgramSnapshot::take(model, processor_->getModifiedFlag());
+    snapshot_ = processor_->takeProgramSnapshot();
     processor_->getUndoHistory()->setMark();
 
     const juce::StringArray deleted = registry.getDeletedFactoryPartsets(record.name);
@@ -179,8 +152,7 @@ void PartsetPopups::closeBrowser(bool commit)
             record.name, browser->getDeletedFactoryPartsets());
         return;
     }
-    processor_->getUndoHistory()->truncateToMark();
-    snapshot_.restore(*processor_->getPresetManagerModel(), processor_->getModifiedFlag());
+    processor_->restoreProgram(snapshot_, PluginCore::UndoRestore::toMark);
 }
 
 void PartsetPopups::discardBrowser()

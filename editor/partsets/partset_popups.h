@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/presets/partset_registry.h"
+#include "core/presets/program_snapshot.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/generic_name_dialog.h"
 #include "ui/dialogs/modal_dialog.h"
@@ -13,26 +14,9 @@ namespace velmora
 {
 
 class EditorBase;
-class ModifiedFlag;
 class PartsetBrowserComponent;
 class PluginCore;
 class PresetManagerModel;
-
-/// The program as it was when a popup opened, to put back when the popup is cancelled.
-struct ProgramSnapshot
-{
-    /// With the MIDI program change list.
-    juce::String programXml;
-    juce::String loadedProgramXml;
-    juce::String compareSnapshot;
-    juce::String presetId;
-    bool modified = false;
-
-    static ProgramSnapshot take(PresetManagerModel& model, const ModifiedFlag* flag);
-    /// Loads the program text under its id (without touching the MIDI table or the undo
-    /// history), then puts back the loaded copy, the A/B snapshot and the modified flag.
-    void restore(PresetManagerModel& model, ModifiedFlag* flag) const;
-};
 
 /// Accepts a partset name for the kind's folder: not empty, a file name of its own that does
 /// not start with "." (else an alert and the dialog stays), and asks before replacing a file.

@@ -270,20 +270,31 @@ TEST_F(PartsetPopupsTest, RemovingUserPartsetsDeletesTheirFilesAndNothingOutside
     EXPECT_TRUE(deleted.isEmpty());
 }
 
+// The host's thread may apply its state just before the user's Cancel, with the message that
+// closes the popups still on its way: the cancel then brings nothing back either.
 TEST_F(PartsetPopupsTest, AHostStateClosesTheBrowserWithoutBringingTheOldProgramBack)
 {
     core.setParameterNotifyingHost(kMix, 0.9f);
+    const float highpass = value(kHighpass);
     juce::MemoryBlock state;
     core.getStateInformation(state);
-    core.setParameterNotifyingHost(kMix, 0.1f);
 
-    editor->handleCommand(1024, kToneId);
-    select(1);
-    core.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-    test::pumpPending();
-    EXPECT_EQ(browser(), nullptr);
-    EXPECT_NEAR(value(kMix), 0.9f, 1e-6f);
-    EXPECT_EQ(core.getPresetManagerModel()->getPresetAttributes().getPresetId(), "[Host]");
+    for (const bool cancelFirst : {false, true})
+    {
+        SCOPED_TRACE(cancelFirst);
+        core.setParameterNotifyingHost(kMix, 0.1f);
+        editor->handleCommand(1024, kToneId);
+        select(1);
+        core.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        if (cancelFirst)
+            editor->closePopups(2, false);
+        test::pumpPending();
+        EXPECT_EQ(browser(), nullptr);
+        EXPECT_NEAR(value(kMix), 0.9f, 1e-6f);
+        EXPECT_FLOAT_EQ(value(kHighpass), highpass); // the state's, not the audition's
+        EXPECT_EQ(core.getPresetManagerModel()->getPresetAttributes().getPresetId(), "[Host]");
+        EXPECT_FALSE(core.getModifiedFlag()->isSet());
+    }
 }
 
 // Save dialog ------------------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace velmora
 {
 namespace
@@ -86,6 +89,40 @@ TEST_F(PresetAttributesTest, ResetSendsOneMessageOnlyWhenSomethingDiffered)
     EXPECT_EQ(attributes.getName(), "untitled preset");
     EXPECT_EQ(attributes.getTags(), "");
     EXPECT_EQ(attributes.getPresetId(), "");
+}
+
+// A host restores its state on a thread of its own while the editor reads the name: every copy
+// the reader gets is whole, and the five fields it gets together belong to one program.
+TEST_F(PresetAttributesTest, AReaderGetsWholeCopiesWhileAnotherThreadWrites)
+{
+    const auto program = [](const juce::String& text)
+    {
+        return PresetAttributes::Values{
+            .name = text, .author = text, .tags = text, .notes = text, .presetId = text};
+    };
+    const PresetAttributes::Values programs[] = {program("a"),
+                                                 program(juce::String::repeatedString("m", 200))};
+    attributes.setValues(programs[0]);
+    std::atomic<bool> writing{true};
+    std::thread host(
+        [&]
+        {
+            for (int n = 0; n < 20000; ++n)
+                attributes.setValues(programs[n % 2]);
+            writing = false;
+        });
+    int mixed = 0;
+    int reads = 0;
+    while (writing || reads == 0)
+    {
+        const juce::String name = attributes.getName();
+        const auto values = attributes.getValues();
+        mixed += name == programs[0].name || name == programs[1].name ? 0 : 1;
+        mixed += values == programs[0] || values == programs[1] ? 0 : 1;
+        ++reads;
+    }
+    host.join();
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
 }
 
 using Categories = juce::StringArray;

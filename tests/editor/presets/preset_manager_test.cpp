@@ -100,7 +100,7 @@ TEST_F(PresetManagerTest, LoadOpensModelessOverTheBodyAndCancelPutsTheProgramBac
     ASSERT_TRUE(core.loadPreset(first, false));
     core.setParameterNotifyingHost(kMix, 0.4f); // edited: modified
     model().setCompareSnapshot("<Snapshot/>");
-    const auto before = ProgramSnapshot::take(model(), core.getModifiedFlag());
+    const auto before = core.takeProgramSnapshot();
     ASSERT_TRUE(before.modified);
 
     EXPECT_TRUE(editor->handleCommand(1021, 0));
@@ -123,7 +123,7 @@ TEST_F(PresetManagerTest, LoadOpensModelessOverTheBodyAndCancelPutsTheProgramBac
     EXPECT_EQ(editor->getPresetManager(), nullptr);
     EXPECT_TRUE(editor->getHeader().panel->isVisible());
     EXPECT_FLOAT_EQ(core.getValue(kMix), 0.4f);
-    const auto after = ProgramSnapshot::take(model(), core.getModifiedFlag());
+    const auto after = core.takeProgramSnapshot();
     EXPECT_EQ(after.programXml, before.programXml);
     EXPECT_EQ(after.loadedProgramXml, before.loadedProgramXml);
     EXPECT_EQ(after.compareSnapshot, "<Snapshot/>");
@@ -171,6 +171,52 @@ TEST_F(PresetManagerTest, HostStateWhileOpenClosesTheManagerRestoringNothing)
     EXPECT_EQ(editor->getPresetManager(), nullptr);
     EXPECT_FLOAT_EQ(core.getValue(kMix), 0.7f);
     EXPECT_EQ(model().getPresetAttributes().getPresetId(), second);
+}
+
+// The host's thread may apply its state just before the user's Cancel, with the message that
+// closes the popups still on its way: the cancel keeps the host's program.
+TEST_F(PresetManagerTest, ACancelRightAfterAHostStateKeepsTheHostsProgram)
+{
+    const juce::String first = writePreset("First", 0.2f);
+    const juce::String second = writePreset("Second", 0.7f);
+    ASSERT_TRUE(core.loadPreset(second, false));
+    juce::MemoryBlock state;
+    core.getStateInformation(state);
+    ASSERT_TRUE(core.loadPreset(first, false));
+
+    EXPECT_TRUE(editor->handleCommand(1021, 0));
+    ASSERT_NE(editor->getPresetManager(), nullptr);
+    ASSERT_TRUE(core.loadPreset(second, false)); // an audition
+    ASSERT_TRUE(core.loadPreset(first, false));
+    core.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    editor->closePopups(1, false); // Cancel
+    test::pumpPending();
+    EXPECT_EQ(editor->getPresetManager(), nullptr);
+    EXPECT_FLOAT_EQ(core.getValue(kMix), 0.7f);
+    EXPECT_EQ(model().getPresetAttributes().getName(), "Second");
+    EXPECT_EQ(model().getPresetAttributes().getPresetId(), "[Host]");
+    EXPECT_FALSE(core.isSuspended());
+}
+
+// The same for an OK: the MIDI program change list that the manager opened on belongs to a
+// program the host has replaced, and the host's list stays.
+TEST_F(PresetManagerTest, AnOkRightAfterAHostStateKeepsTheHostsMidiTable)
+{
+    const juce::String first = writePreset("First", 0.2f);
+    juce::MemoryBlock state; // no list: the state empties the table
+    core.getStateInformation(state);
+    MidiProgramTable table;
+    table.set(3, {"First", first});
+    model().setMidiProgramTable(table);
+
+    EXPECT_TRUE(editor->handleCommand(1023, 0));
+    ASSERT_NE(editor->getPresetManager(), nullptr);
+    core.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    editor->closePopups(1, true); // OK
+    test::pumpPending();
+    EXPECT_EQ(editor->getPresetManager(), nullptr);
+    EXPECT_TRUE(model().getMidiProgramTable().get(3).id.isEmpty());
+    EXPECT_FALSE(model().isMidiProgramChangeEnabled());
 }
 
 TEST_F(PresetManagerTest, OpeningReadsTheFavouritesAnotherInstanceStoredAndKeepsThem)
