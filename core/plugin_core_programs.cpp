@@ -5,6 +5,7 @@
 #include "base/files/file_replace.h"
 #include "base/xml/xml_text.h"
 #include "core/interfaces/popup_dialog_controller.h"
+#include "core/library/library_names.h"
 #include "core/library/preset_id.h"
 #include "core/library/state_block.h"
 #include "core/presets/bank_document.h"
@@ -286,15 +287,10 @@ void PluginCore::savePreset(const juce::String& id, const juce::String& xmlText,
                             const juce::String& name, const juce::String& author,
                             const juce::String& tags, const juce::String& notes)
 {
-    const juce::String path = fileSystem_.getFolderForId(id);
-    if (path.isEmpty())
+    // The file of the id as the editor asked about it: "A.B" is "A.B.xml", never "A.xml".
+    const juce::File file = library::savedPresetFile(fileSystem_, id);
+    if (file == juce::File() || file.isDirectory() || !library::isUsableName(file.getFileName()))
         throw std::runtime_error(kPresetNotSaved);
-    // ".xml" is added, never put in place of what follows a dot: "A.B" is not "A".
-    juce::File file = filesystem::fileForPath(path);
-    if (file == juce::File() || file.isDirectory())
-        throw std::runtime_error(kPresetNotSaved);
-    if (!file.hasFileExtension("xml"))
-        file = file.getSiblingFile(file.getFileName() + ".xml");
 
     const auto root = parseXml(xmlText);
     if (root == nullptr)

@@ -403,6 +403,41 @@ TEST_F(PresetManagerTest, SaveChecksTheNameAndWritesIntoTheSelectedUserFolder)
     EXPECT_EQ(manager->getSavedPresetId(), "[User]/Sub/Deep.xml");
 }
 
+// A typed name ending in ".xml" names the file it ends with: the question comes before that
+// file is replaced. Any other ending gets ".xml", and the id is that of the file written.
+TEST_F(PresetManagerTest, ATypedExtensionIsAskedAboutAndTheIdIsTheWrittenFilesId)
+{
+    const juce::String foo = writePreset("Foo", 0.2f);
+    const juce::String before = userFile("Foo").loadFileAsString();
+    core.setParameterNotifyingHost(kMix, 0.9f);
+    auto manager = makeManager(PresetManagerMode::save);
+    int saved = 0;
+
+    // Without a display the question is answered "No": nothing is written.
+    manager->setPropertyText(0, "Foo.xml");
+    manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+    test::pumpPending();
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(userFile("Foo").loadFileAsString(), before);
+
+    for (const juce::String typed : {"Bar.xml", "Foo.XML", "Bar.xml.bak"})
+    {
+        SCOPED_TRACE(typed);
+        const int count = saved;
+        manager->setPropertyText(0, typed);
+        manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+        test::pumpPending();
+        ASSERT_EQ(saved, count + 1);
+        const juce::String id = manager->getSavedPresetId();
+        EXPECT_TRUE(id.endsWith(".xml"));
+        EXPECT_TRUE(juce::File(core.getFileSystem()->getFolderForId(id)).existsAsFile());
+        ASSERT_TRUE(core.loadPreset(foo, false));
+        ASSERT_TRUE(core.loadPreset(id, false));
+        EXPECT_EQ(model().getPresetAttributes().getName(), typed);
+    }
+    EXPECT_EQ(userFile("Foo").loadFileAsString(), before);
+}
+
 TEST_F(PresetManagerTest, SaveOpensOnAUserFolderWhereverTheLastManagerWas)
 {
     ASSERT_TRUE(userFile("Sub/x").getParentDirectory().createDirectory());
