@@ -250,6 +250,12 @@ public:
     /// the host's display is updated. False, running nothing, when the host has restored its
     /// state since `opened` was taken. `keep` changes no parameter. Message thread.
     bool keepFromPopup(const ProgramSnapshot& opened, const std::function<void()>& keep);
+    /// What the OK of a load popup keeps of the MIDI program change table: when the user chose
+    /// a preset there (auditioned one, `loadPreset` without its list, since `opened` was taken)
+    /// and that preset still plays, the list it carries, if any, replaces the table. Nothing
+    /// chosen leaves the table the user's. False, changing nothing, when the host has restored
+    /// its state since. Message thread.
+    bool keepChosenPreset(const ProgramSnapshot& opened);
     /// Commands 1006 and 1007.
     void setMidiLearnActive(bool on);
     /// Starts the "preset_loader" thread when MIDI program changes load presets. Message
@@ -292,11 +298,10 @@ private:
     class ProgramBracket
     {
     public:
-        ProgramBracket(PluginCore& core, bool suspend)
-            : core_(core), program_(core.programLock_), suspended_(suspend)
+        ProgramBracket(PluginCore& core, bool suspend) : core_(core), program_(core.programLock_)
         {
-            if (suspended_)
-                core_.beginSuspension();
+            if (suspend)
+                this->suspend();
         }
         ~ProgramBracket()
         {
@@ -306,22 +311,34 @@ private:
         ProgramBracket(const ProgramBracket&) = delete;
         ProgramBracket& operator=(const ProgramBracket&) = delete;
 
+        /// Starts the suspension, unless it has started; it lasts until the bracket ends.
+        void suspend()
+        {
+            if (!suspended_)
+                core_.beginSuspension();
+            suspended_ = true;
+        }
+
     private:
         PluginCore& core_;
         std::lock_guard<std::recursive_mutex> program_;
-        bool suspended_;
+        bool suspended_ = false;
     };
     enum class Suspension
     {
-        /// Loads and restores: the audio thread renders nothing while the program applies.
+        /// New programs and failed restores: the audio thread renders nothing while the
+        /// program applies.
         suspend,
+        /// Loads: suspended from the moment the load knows it changes the program (it calls
+        /// the bracket's `suspend`); a load that changes nothing suspends nothing.
+        whenChanging,
         /// A/B and partsets, which change values as an edit does: the audio plays on.
         none
     };
     /// The bracket of every whole-program change: `apply` runs inside it; when it answers true,
     /// the host learns every parameter's value and updates its display once the bracket is
     /// left. Any thread but the audio thread.
-    bool changeProgram(Suspension suspension, const std::function<bool()>& apply);
+    bool changeProgram(Suspension suspension, const std::function<bool(ProgramBracket&)>& apply);
     /// The engine starts afresh with the program just applied. Inside a suspended bracket.
     void resetEngine();
     /// Empties the undo history on the message thread, now or (from another thread) later.
@@ -330,11 +347,11 @@ private:
     void announceParameters();
     void writeState(juce::MemoryBlock& destination);
     void readState(const void* data, int size);
-    /// Applies the host's state inside the bracket; false when its program could not be
+    /// Applies the host's state inside the bracket; failed when its program could not be
     /// applied and the default program was set instead.
-    bool loadStateXml(const juce::XmlElement& root);
-    /// A load by id under suspension; true when it loaded.
-    bool loadPresetQuietly(const juce::String& id, bool readMidiList);
+    LoadResult loadStateXml(const juce::XmlElement& root, ProgramBracket& bracket);
+    /// A load by id, suspended only when it changes the program; no alert of its own.
+    LoadResult loadPresetQuietly(const juce::String& id, bool readMidiList);
     void loadAdjacentPreset(bool next);
     void loadDefaultPreset();
     void loadProgramForMidi(int program);
@@ -419,6 +436,10 @@ private:
     std::recursive_mutex programLock_;
     /// How many host states have been applied; under the program lock.
     std::uint64_t hostRestores_ = 0;
+    /// How many presets `loadPreset` has loaded without their lists (the editor's auditions),
+    /// and the last one's id; under the program lock.
+    std::uint64_t auditions_ = 0;
+    juce::String auditionedId_;
 
     // The audio path's own state; the callback lock guards all of it.
     int hostInputs_ = 0;

@@ -5,10 +5,13 @@
 #include "base/files/file_replace.h"
 #include "base/xml/xml_text.h"
 #include "core/interfaces/popup_dialog_controller.h"
+#include "core/library/library_names.h"
 #include "core/library/preset_id.h"
 #include "core/library/state_block.h"
+#include "core/presets/bank_document.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace velmora
@@ -57,12 +60,13 @@ void PluginCore::endSuspension()
         suspendProcessing(false);
 }
 
-bool PluginCore::changeProgram(Suspension suspension, const std::function<bool()>& apply)
+bool PluginCore::changeProgram(Suspension suspension,
+                               const std::function<bool(ProgramBracket&)>& apply)
 {
     bool applied = false;
     {
-        const ProgramBracket bracket(*this, suspension == Suspension::suspend);
-        applied = apply();
+        ProgramBracket bracket(*this, suspension == Suspension::suspend);
+        applied = apply(bracket);
     }
     if (applied)
     {
@@ -100,7 +104,7 @@ void PluginCore::onProgramLoaded()
 bool PluginCore::initialiseProgram()
 {
     return changeProgram(Suspension::suspend,
-                         [this]
+                         [this](ProgramBracket&)
                          {
                              presetModel_->resetToDefault();
                              onProgramLoaded();
@@ -111,7 +115,7 @@ bool PluginCore::initialiseProgram()
 void PluginCore::toggleCompare()
 {
     changeProgram(Suspension::none,
-                  [this]
+                  [this](ProgramBracket&)
                   {
                       presetModel_->toggleCompare();
                       return true;
@@ -126,18 +130,20 @@ ProgramSnapshot PluginCore::takeProgramSnapshot()
             .compareSnapshot = presetModel_->getCompareSnapshot(),
             .presetId = presetModel_->getPresetAttributes().getPresetId(),
             .modified = modifiedFlag_.isSet(),
-            .hostRestores = hostRestores_};
+            .hostRestores = hostRestores_,
+            .auditions = auditions_};
 }
 
 bool PluginCore::restoreProgram(const ProgramSnapshot& snapshot, UndoRestore undo)
 {
-    return changeProgram(Suspension::suspend,
-                         [&]
+    return changeProgram(Suspension::whenChanging,
+                         [&](ProgramBracket& bracket)
                          {
                              if (snapshot.hostRestores != hostRestores_)
                                  return false;
-                             presetModel_->loadPresetXml(snapshot.programXml, snapshot.presetId,
-                                                         false, false, MidiListUse::ignore);
+                             const LoadResult result = presetModel_->loadPresetXml(
+                                 snapshot.programXml, snapshot.presetId, false, false,
+                                 MidiListUse::ignore, [&] { bracket.suspend(); });
                              presetModel_->setLoadedProgramXml(snapshot.loadedProgramXml);
                              presetModel_->setCompareSnapshot(snapshot.compareSnapshot);
                              if (snapshot.modified)
@@ -146,13 +152,17 @@ bool PluginCore::restoreProgram(const ProgramSnapshot& snapshot, UndoRestore und
                                  modifiedFlag_.clear();
                              if (undo == UndoRestore::savedCopy)
                              {
-                                 resetEngine();
+                                 // Nothing auditioned, or back where it began: the sound plays
+                                 // on.
+                                 if (result == LoadResult::applied)
+                                     resetEngine();
                                  undoHistory_.restoreSnapshot();
                              }
                              else
                              {
                                  undoHistory_.truncateToMark();
                              }
+                             // The host hears of every value, whatever the auditions told it.
                              return true;
                          });
 }
@@ -169,30 +179,59 @@ bool PluginCore::keepFromPopup(const ProgramSnapshot& opened, const std::functio
     return true;
 }
 
-bool PluginCore::loadPresetQuietly(const juce::String& id, bool readMidiList)
+bool PluginCore::keepChosenPreset(const ProgramSnapshot& opened)
 {
-    if (id.isEmpty())
-        return false;
-    return changeProgram(Suspension::suspend,
+    return keepFromPopup(opened,
                          [&]
                          {
-                             const bool loaded = presetModel_->loadPresetById(id, readMidiList);
-                             notifyLoaderThread();
-                             // A load that fails leaves the engine, the undo history and the
-                             // modified flag alone.
-                             if (loaded)
-                                 onProgramLoaded();
-                             return loaded;
+                             if (auditions_ == opened.auditions ||
+                                 presetModel_->getPresetAttributes().getPresetId() != auditionedId_)
+                                 return;
+                             if (presetModel_->readOwnMidiList(auditionedId_))
+                                 notifyLoaderThread();
                          });
+}
+
+LoadResult PluginCore::loadPresetQuietly(const juce::String& id, bool readMidiList)
+{
+    if (id.isEmpty())
+        return LoadResult::failed;
+    LoadResult result = LoadResult::failed;
+    changeProgram(Suspension::whenChanging,
+                  [&](ProgramBracket& bracket)
+                  {
+                      result = presetModel_->loadPresetById(id, readMidiList,
+                                                            [&] { bracket.suspend(); });
+                      notifyLoaderThread();
+                      // Only a program applied starts afresh: a load that failed or found the
+                      // program there already leaves the engine (and its tail), the undo
+                      // history and the host alone.
+                      if (result != LoadResult::applied)
+                          return false;
+                      bracket.suspend();
+                      onProgramLoaded();
+                      return true;
+                  });
+    return result;
 }
 
 bool PluginCore::loadPreset(const juce::String& id, bool readMidiList)
 {
     const int alertsBefore = alerts_.count();
-    const bool loaded = loadPresetQuietly(id, readMidiList);
-    if (!loaded && id.isNotEmpty() && alerts_.count() == alertsBefore)
-        alerts_.showWarning(kPresetNotLoaded);
-    return loaded;
+    const LoadResult result = loadPresetQuietly(id, readMidiList);
+    if (result == LoadResult::failed)
+    {
+        if (id.isNotEmpty() && alerts_.count() == alertsBefore)
+            alerts_.showWarning(kPresetNotLoaded);
+        return false;
+    }
+    if (!readMidiList)
+    {
+        const std::lock_guard hold(programLock_);
+        ++auditions_;
+        auditionedId_ = id;
+    }
+    return true;
 }
 
 void PluginCore::loadAdjacentPreset(bool next)
@@ -205,7 +244,7 @@ void PluginCore::loadAdjacentPreset(bool next)
         id = next ? presetNavigator_->getNextId(id) : presetNavigator_->getPreviousId(id);
         if (id.isEmpty() || (tries > 0 && id == start))
             return;
-        if (loadPresetQuietly(id, true))
+        if (loadPresetQuietly(id, true) != LoadResult::failed)
             return;
     }
 }
@@ -224,7 +263,7 @@ bool PluginCore::loadPartset(int partsetId, const juce::String& id)
 {
     // Some values change, as an edit changes them: no suspension, and the engine plays on.
     return changeProgram(Suspension::none,
-                         [&]
+                         [&](ProgramBracket&)
                          {
                              try
                              {
@@ -248,15 +287,10 @@ void PluginCore::savePreset(const juce::String& id, const juce::String& xmlText,
                             const juce::String& name, const juce::String& author,
                             const juce::String& tags, const juce::String& notes)
 {
-    const juce::String path = fileSystem_.getFolderForId(id);
-    if (path.isEmpty())
+    // The file of the id as the editor asked about it: "A.B" is "A.B.xml", never "A.xml".
+    const juce::File file = library::savedPresetFile(fileSystem_, id);
+    if (file == juce::File() || file.isDirectory() || !library::isUsableName(file.getFileName()))
         throw std::runtime_error(kPresetNotSaved);
-    // ".xml" is added, never put in place of what follows a dot: "A.B" is not "A".
-    juce::File file = filesystem::fileForPath(path);
-    if (file == juce::File() || file.isDirectory())
-        throw std::runtime_error(kPresetNotSaved);
-    if (!file.hasFileExtension("xml"))
-        file = file.getSiblingFile(file.getFileName() + ".xml");
 
     const auto root = parseXml(xmlText);
     if (root == nullptr)
@@ -298,15 +332,17 @@ void PluginCore::notifyLoaderThread()
 
 void PluginCore::loadProgramForMidi(int program)
 {
-    changeProgram(Suspension::suspend,
-                  [&]
+    changeProgram(Suspension::whenChanging,
+                  [&](ProgramBracket& bracket)
                   {
-                      // An unassigned number leaves the engine, the undo history and the flag
-                      // alone.
-                      const bool loaded = presetModel_->loadProgramForMidi(program);
-                      if (loaded)
-                          onProgramLoaded();
-                      return loaded;
+                      // An unassigned number, or the program that plays already, leaves the
+                      // engine, the undo history and the flag alone.
+                      if (presetModel_->loadProgramForMidi(program, [&] { bracket.suspend(); }) !=
+                          LoadResult::applied)
+                          return false;
+                      bracket.suspend();
+                      onProgramLoaded();
+                      return true;
                   });
 }
 
@@ -359,42 +395,56 @@ void PluginCore::readState(const void* data, int size)
             if (auto* editor = dynamic_cast<PopupDialogController*>(core.getActiveEditor()))
                 editor->discardPopups();
         });
-    bool ok = false;
-    changeProgram(Suspension::suspend,
-                  [&]
+    LoadResult result = LoadResult::failed;
+    changeProgram(Suspension::whenChanging,
+                  [&](ProgramBracket& bracket)
                   {
                       // From now on no snapshot taken before is put back, even one whose popup
                       // closes before the message above arrives.
                       ++hostRestores_;
-                      ok = loadStateXml(*root);
-                      onProgramLoaded();
+                      result = loadStateXml(*root, bracket);
+                      // The state of the program that plays already changes nothing.
+                      if (result != LoadResult::unchanged)
+                      {
+                          bracket.suspend();
+                          onProgramLoaded();
+                      }
                       return true;
                   });
-    if (!ok)
+    if (result == LoadResult::failed)
         alerts_.showWarning(kPresetNotLoaded);
 }
 
-bool PluginCore::loadStateXml(const juce::XmlElement& root)
+LoadResult PluginCore::loadStateXml(const juce::XmlElement& root, ProgramBracket& bracket)
 {
-    bool ok = false;
+    const auto load = [&](const juce::XmlElement& program)
+    {
+        return presetModel_->loadPresetXml(toDocumentText(program), tags::hostId, true, true,
+                                           MidiListUse::replace, [&] { bracket.suspend(); });
+    };
+    LoadResult result = LoadResult::failed;
     if (root.hasTagName("Program"))
     {
         presetModel_->setHostBankText({});
-        ok = presetModel_->loadPresetXml(toDocumentText(root), tags::hostId, true, true,
-                                         MidiListUse::replace);
+        result = load(root);
     }
     else if (root.hasTagName("Bank"))
     {
         presetModel_->setHostBankText(toDocumentText(root));
-        const int current = root.getIntAttribute("CurrentProgram", 0);
-        if (const auto* program = current >= 0 ? root.getChildElement(current) : nullptr)
-            ok = presetModel_->loadPresetXml(toDocumentText(*program), tags::hostId, true, true,
-                                             MidiListUse::replace);
+        // Programs are counted, not the text between them.
+        const int current = getCurrentProgramIndex(root);
+        if (const auto* program = current >= 0 && current < std::numeric_limits<int>::max()
+                                      ? getBankChild(root, current + 1)
+                                      : nullptr)
+            result = load(*program);
     }
-    if (!ok)
+    if (result == LoadResult::failed)
+    {
+        bracket.suspend();
         presetModel_->resetToDefault();
+    }
     notifyLoaderThread();
-    return ok;
+    return result;
 }
 
 } // namespace velmora

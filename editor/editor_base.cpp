@@ -140,6 +140,10 @@ EditorBase::EditorBase(PluginCore* core) : juce::AudioProcessorEditor(core), pro
 EditorBase::~EditorBase()
 {
     saveZoom();
+    // On the disk at once: the next editor, of this instance or another, opens at this zoom.
+    if (coreCallback_ != nullptr)
+        if (auto* file = dynamic_cast<SettingsFile*>(coreCallback_->getSettings()))
+            file->saveIfNeeded();
     if (processor_ != nullptr)
     {
         attributes_->removeChangeListener(this);
@@ -193,7 +197,12 @@ void EditorBase::restoreUiSize()
     double stored = 1.0;
     if (coreCallback_ != nullptr)
         if (auto* settings = coreCallback_->getSettings())
+        {
+            // Another instance's editor may have been zoomed since this one read the file.
+            if (auto* file = dynamic_cast<SettingsFile*>(settings))
+                file->reload();
             stored = settings->getDoubleValue(kUiScaleKey, 1.0);
+        }
     setUiScale(stored);
 }
 

@@ -38,12 +38,6 @@ private:
     juce::Component::SafePointer<PresetManagerComponent> manager_;
 };
 
-bool carriesMidiList(const juce::String& programXml)
-{
-    const auto document = juce::parseXML(programXml);
-    return document != nullptr && document->getChildByName("MIDIProgramChangeList") != nullptr;
-}
-
 } // namespace
 
 void EditorBase::openPresetManager(int mode)
@@ -171,11 +165,11 @@ void EditorBase::finishPresetManager(PresetManagerComponent& manager, bool commi
                                       if (model_->isMidiProgramChangeEnabled())
                                           processor_->notifyLoaderThread();
                                   }
-                                  // Only a preset that brought its own list replaces the user's
-                                  // table.
-                                  if (mode == 0 && carriesMidiList(model_->getLoadedProgramXml()))
-                                      model_->readMidiProgramChangeList();
                               });
+    // The table is the user's; only a preset chosen here that carries a list of its own
+    // replaces it.
+    if (mode == 0)
+        processor_->keepChosenPreset(presetSnapshot_);
 }
 
 } // namespace velmora

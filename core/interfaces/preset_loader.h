@@ -20,7 +20,10 @@ public:
     virtual PartsetRegistry* getPartsetRegistry() = 0;
     /// After every whole-program change: the engine is reset and the undo history cleared.
     virtual void onProgramLoaded() = 0;
-    /// Loads a program by id, with processing suspended; false when it could not be loaded.
+    /// Loads a program by id, with processing suspended while it changes; false when it could
+    /// not be loaded. True, changing nothing, when the program already is that one, unmodified.
+    /// With `readMidiList` the list the preset carries replaces the MIDI program table;
+    /// without, it is an audition, whose list a load popup's OK may keep.
     virtual bool loadPreset(const juce::String& id, bool readMidiList) = 0;
     /// Applies a partset as one undo step; false for an unknown partset or id.
     virtual bool loadPartset(int partsetId, const juce::String& id) = 0;

@@ -127,78 +127,76 @@ juce::String PresetManagerModel::currentProgramText() const
     return document != nullptr ? toDocumentText(*document) : juce::String();
 }
 
-bool PresetManagerModel::loadPresetXml(const juce::String& text, const juce::String& id,
-                                       bool storeAsLoaded, bool clearCompare, MidiListUse midiList)
+LoadResult PresetManagerModel::loadPresetXml(const juce::String& text, const juce::String& id,
+                                             bool storeAsLoaded, bool clearCompare,
+                                             MidiListUse midiList, const BeforeChange& beforeChange)
 {
     const juce::ScopedLock hold(lock_);
     auto document = parseXml(text);
     if (document == nullptr || !documents_.validate(*document))
-        return false;
-    const ProgramApplication applied = documents_.applyProgram(*document, id, midiTable_, midiList);
+        return LoadResult::failed;
+    const ProgramApplication applied =
+        documents_.applyProgram(*document, id, midiTable_, midiList, beforeChange);
     if (!applied.succeeded())
     {
         if (s_.alerts != nullptr)
             s_.alerts->showWarning(kUnusableProgram);
-        return false;
+        return LoadResult::failed;
     }
-    if (applied.outcome == ProgramApplication::Outcome::applied)
-    {
-        midiListText_ = applied.midiListText;
-        applyMidiReading(applied.midiList);
+    applyMidiReading(applied.midiList);
+    const bool changed = applied.outcome == ProgramApplication::Outcome::applied;
+    if (changed)
         announce();
-    }
     else
-    {
         // The same program under another id (two identical presets): it is that one now, so
         // that previous and next move on from it.
         attributes_.setPresetId(id);
-    }
     if (clearCompare)
         compareSnapshot_.clear();
     if (storeAsLoaded)
         loadedProgramText_ = currentProgramText();
-    return true;
+    return changed ? LoadResult::applied : LoadResult::unchanged;
 }
 
-bool PresetManagerModel::loadPresetById(const juce::String& id, bool readMidiList)
+LoadResult PresetManagerModel::loadPresetById(const juce::String& id, bool readMidiList,
+                                              const BeforeChange& beforeChange)
 {
     const juce::ScopedLock hold(lock_);
     if (id == attributes_.getPresetId() && !s_.modified.isSet())
-        return true;
+        return LoadResult::unchanged;
     const juce::String text = getPresetXmlText(id);
     if (text.isEmpty())
-        return false;
-    const bool loaded = loadPresetXml(
-        text, id, true, true, readMidiList ? MidiListUse::readIfPresent : MidiListUse::ignore);
-    if (loaded)
+        return LoadResult::failed;
+    const LoadResult result = loadPresetXml(
+        text, id, true, true, readMidiList ? MidiListUse::readIfPresent : MidiListUse::ignore,
+        beforeChange);
+    if (result != LoadResult::failed)
         s_.modified.clear();
-    return loaded;
+    return result;
 }
 
-bool PresetManagerModel::loadProgramForMidi(int program)
+LoadResult PresetManagerModel::loadProgramForMidi(int program, const BeforeChange& beforeChange)
 {
     const juce::ScopedLock hold(lock_);
     if (program < 0 || program >= MidiProgramTable::kSize)
-        return false;
+        return LoadResult::failed;
     const auto& cached = midiCache_[static_cast<std::size_t>(program)];
     if (cached == nullptr)
-        return false;
-    compareSnapshot_.clear();
+        return LoadResult::failed;
     const juce::String id = midiTable_.get(program).id;
     const ProgramApplication applied =
-        documents_.applyProgram(*cached, id, midiTable_, MidiListUse::ignore);
+        documents_.applyProgram(*cached, id, midiTable_, MidiListUse::ignore, beforeChange);
     if (!applied.succeeded())
-        return false;
-    if (applied.outcome == ProgramApplication::Outcome::applied)
-    {
-        midiListText_ = applied.midiListText;
+        return LoadResult::failed;
+    compareSnapshot_.clear();
+    const bool changed = applied.outcome == ProgramApplication::Outcome::applied;
+    if (changed)
         announce();
-    }
     else
         attributes_.setPresetId(id);
     s_.modified.clear();
     loadedProgramText_ = currentProgramText();
-    return true;
+    return changed ? LoadResult::applied : LoadResult::unchanged;
 }
 
 void PresetManagerModel::resetToDefault()
@@ -210,8 +208,10 @@ void PresetManagerModel::resetToDefault()
     documents_.applyDefaults();
     loadedProgramText_ = currentProgramText();
     compareSnapshot_.clear();
-    midiListText_.clear();
-    readMidiProgramChangeList();
+    // A new program brings no list: the table empties.
+    const MidiProgramTable before = midiTable_;
+    midiTable_.clear();
+    refreshMidiCache(midiTable_.changesFrom(before));
     s_.modified.clear();
     announce();
 }
@@ -277,10 +277,15 @@ void PresetManagerModel::setMidiProgramTable(const MidiProgramTable& table)
     refreshMidiCache(changed);
 }
 
-bool PresetManagerModel::readMidiProgramChangeList()
+bool PresetManagerModel::readOwnMidiList(const juce::String& id)
 {
     const juce::ScopedLock hold(lock_);
-    const MidiListReading reading = velmora::readMidiProgramChangeList(midiListText_, midiTable_);
+    const auto document = parseXml(getPresetXmlText(id));
+    const auto* list =
+        document != nullptr ? document->getChildByName("MIDIProgramChangeList") : nullptr;
+    if (list == nullptr)
+        return false;
+    const MidiListReading reading = readMidiProgramChangeList(toDocumentText(*list), midiTable_);
     applyMidiReading(reading);
     return reading.outcome != MidiListReading::Outcome::refused;
 }

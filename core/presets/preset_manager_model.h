@@ -31,6 +31,20 @@ namespace filesystem
 class FileSystem;
 }
 
+/// What a program load did: the one answer to whether it changed anything. Only a load that
+/// applied a program starts the engine afresh and empties the undo history.
+enum class LoadResult
+{
+    /// Nothing was loaded: no readable document, or one refused (with its warning). The
+    /// program is as it was.
+    failed,
+    /// The program already was this one, unmodified: nothing was suspended or changed, though
+    /// a list the document carries may have been read into the MIDI program table.
+    unchanged,
+    /// A program was applied.
+    applied
+};
+
 /// The processor's model of the current program and of the library around it: it loads
 /// programs by id or from text, writes the current one, keeps the loaded program's text and the
 /// A/B snapshot, the MIDI program change table with its programs read ahead, and the bank that
@@ -82,14 +96,20 @@ public:
     /// The document text an id names; empty when it names nothing readable.
     juce::String getPresetXmlText(const juce::String& id) const;
     /// Parses, validates and applies a program text under `id`. The validator and a program
-    /// that cannot be applied show their warnings; false then, with nothing changed.
-    bool loadPresetXml(const juce::String& text, const juce::String& id, bool storeAsLoaded,
-                       bool clearCompare, MidiListUse midiList);
-    /// Nothing when `id` is the current, unmodified program; false when the id names nothing.
-    bool loadPresetById(const juce::String& id, bool readMidiList);
-    /// The program that the table assigns to a MIDI program number; false, with nothing
-    /// changed, outside 0..127 or for an entry without a readable program.
-    bool loadProgramForMidi(int program);
+    /// that cannot be applied show their warnings; failed then, with nothing changed. A text
+    /// that holds the current program changes nothing but the id (and the table, as `midiList`
+    /// says). `beforeChange` runs once before the program changes.
+    LoadResult loadPresetXml(const juce::String& text, const juce::String& id, bool storeAsLoaded,
+                             bool clearCompare, MidiListUse midiList,
+                             const BeforeChange& beforeChange = {});
+    /// Unchanged, reading nothing, when `id` is the current, unmodified program; failed when the
+    /// id names nothing readable. With `readMidiList` the preset's own list, when it carries
+    /// one, replaces the table.
+    LoadResult loadPresetById(const juce::String& id, bool readMidiList,
+                              const BeforeChange& beforeChange = {});
+    /// The program that the table assigns to a MIDI program number, its list left unread;
+    /// failed, with nothing changed, outside 0..127 or for an entry without a readable program.
+    LoadResult loadProgramForMidi(int program, const BeforeChange& beforeChange = {});
     /// A fresh program: every parameter at its default, attributes reset.
     void resetToDefault();
     /// A/B: from the edited state to the loaded program and back.
@@ -102,9 +122,13 @@ public:
     juce::String getPartsetText(const juce::String& id,
                                 const juce::String& factoryPartsetsText) const;
 
+    /// The table is the user's: it changes only through this (the MIDI program change list
+    /// editor's OK), through a load that reads the list a document carries, and through a
+    /// reset.
     void setMidiProgramTable(const MidiProgramTable& table);
-    /// Reads the stored list text into the table (an empty text empties it).
-    bool readMidiProgramChangeList();
+    /// Reads the list that the preset `id` carries into the table; false, with the table as it
+    /// was, when it carries none (or names nothing readable).
+    bool readOwnMidiList(const juce::String& id);
 
     std::unique_ptr<juce::XmlElement> writeProgramXml(bool withMidiList) const;
     juce::String getProgramXmlText(bool withMidiList) const;
@@ -136,7 +160,6 @@ private:
     ProgramDocuments documents_;
     juce::String loadedProgramText_;
     juce::String compareSnapshot_;
-    juce::String midiListText_;
     juce::String hostBankText_;
     MidiProgramTable midiTable_;
     std::array<std::unique_ptr<juce::XmlElement>, MidiProgramTable::kSize> midiCache_;

@@ -163,42 +163,56 @@ std::unique_ptr<InternalParameter> ProgramDocuments::objectValue(const juce::Xml
     return defaultValue->clone();
 }
 
+bool ProgramDocuments::holdsCurrentProgram(const juce::XmlElement& document) const
+{
+    juce::XmlElement sound(document);
+    sound.deleteAllChildElementsWithTagName("MIDIProgramChangeList");
+    return writeProgram()->isEquivalentTo(&sound, true);
+}
+
 ProgramApplication ProgramDocuments::applyProgram(const juce::XmlElement& document,
                                                   const juce::String& id,
-                                                  MidiProgramTable& midiList, MidiListUse use)
+                                                  MidiProgramTable& midiList, MidiListUse use,
+                                                  const BeforeChange& beforeChange)
 {
     ProgramApplication result;
     if (!document.getTagName().equalsIgnoreCase("Program"))
         return result;
-    if (writeProgram(midiList)->isEquivalentTo(&document, true))
+    const bool unchanged = holdsCurrentProgram(document);
+    const auto* parameters = document.getChildByName("Parameters");
+    if (!unchanged && parameters == nullptr)
+        return result;
+
+    if (unchanged)
     {
         result.outcome = ProgramApplication::Outcome::unchanged;
-        return result;
     }
-    const auto* parameters = document.getChildByName("Parameters");
-    if (parameters == nullptr)
-        return result;
-
-    s_.attributes.setValues({.name = document.getStringAttribute("Name"),
-                             .author = document.getStringAttribute("Author"),
-                             .tags = document.getStringAttribute("Tags"),
-                             .notes = document.getStringAttribute("Notes"),
-                             .presetId = id});
-
-    s_.extensions.readAll(document);
-
-    const int exposed = s_.parameters.getNumParameters();
-    const int total = exposed + s_.parameters.getNumInternalParameters();
-    for (int pass = 0; pass < kPasses; ++pass)
+    else
     {
-        for (int index = 0; index < exposed; ++index)
-            if (s_.parameters.getKind(index) == pass)
-                s_.changer.setValueAtOffset(index, 0, programValue(*parameters, index));
-        for (int index = exposed; index < total; ++index)
-            if (s_.parameters.getKind(index) == pass)
-                if (const auto value =
-                        objectValue(*parameters, s_.parameters.getName(index), index))
-                    s_.changer.setObjectValue(index, *value);
+        if (beforeChange)
+            beforeChange();
+        s_.attributes.setValues({.name = document.getStringAttribute("Name"),
+                                 .author = document.getStringAttribute("Author"),
+                                 .tags = document.getStringAttribute("Tags"),
+                                 .notes = document.getStringAttribute("Notes"),
+                                 .presetId = id});
+
+        s_.extensions.readAll(document);
+
+        const int exposed = s_.parameters.getNumParameters();
+        const int total = exposed + s_.parameters.getNumInternalParameters();
+        for (int pass = 0; pass < kPasses; ++pass)
+        {
+            for (int index = 0; index < exposed; ++index)
+                if (s_.parameters.getKind(index) == pass)
+                    s_.changer.setValueAtOffset(index, 0, programValue(*parameters, index));
+            for (int index = exposed; index < total; ++index)
+                if (s_.parameters.getKind(index) == pass)
+                    if (const auto value =
+                            objectValue(*parameters, s_.parameters.getName(index), index))
+                        s_.changer.setObjectValue(index, *value);
+        }
+        result.outcome = ProgramApplication::Outcome::applied;
     }
 
     if (const auto* list = document.getChildByName("MIDIProgramChangeList"))
@@ -207,8 +221,8 @@ ProgramApplication ProgramDocuments::applyProgram(const juce::XmlElement& docume
         (use == MidiListUse::readIfPresent && result.midiListText.isNotEmpty()))
         result.midiList = readMidiProgramChangeList(result.midiListText, midiList);
 
-    s_.modified.clear();
-    result.outcome = ProgramApplication::Outcome::applied;
+    if (result.outcome == ProgramApplication::Outcome::applied)
+        s_.modified.clear();
     return result;
 }
 

@@ -33,6 +33,10 @@ enum class MidiListUse
     replace
 };
 
+/// Runs once, right before a load changes the program (its attributes or first value), so that
+/// the caller suspends processing only for a load that changes something.
+using BeforeChange = std::function<void()>;
+
 /// The outcome of applying a program document.
 struct ProgramApplication
 {
@@ -40,15 +44,16 @@ struct ProgramApplication
     {
         /// Not a "Program", or no "Parameters": nothing was changed.
         refused,
-        /// The document equals the current state: nothing was changed.
+        /// The document holds the current program: nothing was changed (but its list may have
+        /// been read into the table).
         unchanged,
         /// Parameters, attributes and extensions were set and the modified flag cleared.
         applied
     };
 
     Outcome outcome = Outcome::refused;
-    /// When applied: the document's "MIDIProgramChangeList" as one-line text, empty when it has
-    /// none; the program's MIDI list text from now on.
+    /// When not refused: the document's "MIDIProgramChangeList" as one-line text, empty when it
+    /// has none.
     juce::String midiListText;
     /// When the list was read into the table; its changed entries must drop their loaded
     /// programs.
@@ -125,10 +130,17 @@ public:
     /// an older one that the upgrade hook accepts (and may change). Shows a warning otherwise.
     bool validate(juce::XmlElement& document) const;
 
-    /// Applies a validated program document under `id`. `midiList` is the model's table: the
-    /// current state is compared with it, and `use` says whether the list is read into it.
+    /// Applies a validated program document under `id`, unless it holds the current program
+    /// already (its MIDI list left out of the comparison: the list is the table's, not the
+    /// sound's). `midiList` is the model's table, and `use` says whether the document's list is
+    /// read into it, changed program or not. `beforeChange` runs before anything is set.
     ProgramApplication applyProgram(const juce::XmlElement& document, const juce::String& id,
-                                    MidiProgramTable& midiList, MidiListUse use);
+                                    MidiProgramTable& midiList, MidiListUse use,
+                                    const BeforeChange& beforeChange = {});
+
+    /// Whether the document holds the current program: the same attributes, parameters and
+    /// extensions; a "MIDIProgramChangeList" in it is not compared.
+    bool holdsCurrentProgram(const juce::XmlElement& document) const;
 
     /// Applies a partset document's values to the partset's parameters, each missing value
     /// giving the default, and returns the changes for one undo step. None, with nothing

@@ -23,6 +23,9 @@ struct ProgramSnapshot
     /// from before a later restore belongs to a program that is gone: it is not put back, and
     /// what its popup did is not kept.
     std::uint64_t hostRestores = 0;
+    /// How many presets the editor had auditioned: a later count means that the user chose one
+    /// while the popup was open.
+    std::uint64_t auditions = 0;
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "base/xml/xml_text.h"
 #include "core/library/file_system.h"
+#include "core/library/library_names.h"
 #include "core/library/preset_id.h"
 
 namespace velmora::partsetlist
@@ -14,7 +15,7 @@ juce::String factoryId(int position)
 
 juce::File userFolder(const filesystem::FileSystem& fileSystem, const juce::String& kind)
 {
-    if (!isValidFileName(kind) || kind.startsWithChar('.'))
+    if (!library::isUsableName(kind))
         return {};
     const juce::String root = fileSystem.getLibraryFolder(filesystem::partsetsFolderName);
     if (root.isEmpty())

@@ -3,6 +3,7 @@
 #include "base/files/file_replace.h"
 #include "base/xml/xml_text.h"
 #include "core/library/file_system.h"
+#include "core/library/library_names.h"
 #include "core/library/preset_id.h"
 #include "core/plugin_core.h"
 #include "core/presets/preset_manager_model.h"
@@ -27,11 +28,9 @@ void PartsetNameValidator::validate(juce::Component* dialog, const juce::String&
                     owner_);
         return;
     }
-    // A leading "." would make a hidden file that no listing shows.
-    if (!isValidFileName(name) || name.startsWithChar('.'))
+    if (!library::isUsableName(name))
     {
-        showOkAlert(kWarningIcon, "This name cannot be used because it contains invalid letters.",
-                    nullptr, dialog, owner_);
+        showOkAlert(kWarningIcon, library::kInvalidLettersMessage, nullptr, dialog, owner_);
         return;
     }
     if (folder_.isNotEmpty() && juce::File(folder_).getChildFile(name + ".xml").exists())
@@ -70,7 +69,7 @@ void PartsetNameDialogClosedCallback::dialogClosed(bool ok)
     };
     // The validator accepted the name; a name that is no file name of its own never becomes a
     // path, whoever calls.
-    if (folder_.isEmpty() || !isValidFileName(name) || name.startsWithChar('.'))
+    if (folder_.isEmpty() || !library::isUsableName(name))
         throw failed();
     const juce::File folder(folder_);
     if (!folder.isDirectory() && !folder.createDirectory().wasOk())

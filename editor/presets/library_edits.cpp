@@ -1,9 +1,9 @@
 #include "editor/presets/library_edits.h"
 
 #include "core/library/file_system.h"
+#include "core/library/library_names.h"
 #include "core/presets/preset_attributes.h"
 #include "core/settings/settings.h"
-#include "editor/presets/library_names.h"
 
 #include <algorithm>
 

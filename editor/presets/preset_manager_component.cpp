@@ -3,6 +3,7 @@
 #include "core/interfaces/popup_dialog_controller.h"
 #include "core/interfaces/preset_loader.h"
 #include "core/library/file_system.h"
+#include "core/library/library_names.h"
 #include "core/library/preset_id.h"
 #include "core/settings/settings.h"
 #include "editor/presets/preset_tree_view_item.h"
@@ -30,8 +31,6 @@ constexpr juce::uint32 kContentsColour = 0xff2a2a2a;
 constexpr juce::uint32 kIconColour = 0xffd0d0d0;
 constexpr int kPropertiesWidth = 220;
 constexpr int kTabRadioGroup = 1234;
-constexpr const char* kInvalidLetters =
-    "This name cannot be used because it contains invalid letters.";
 
 // The tree's width, kept while the process lives so that the next manager opens as the last
 // one was left.
@@ -53,12 +52,6 @@ std::unique_ptr<juce::Drawable> icon(const char* path)
 bool isUnder(const juce::String& id, const char* tag)
 {
     return id.startsWith(tag);
-}
-
-// A name that can be a file of its own; a leading "." would hide it from every listing.
-bool isUsableName(const juce::String& name)
-{
-    return isValidFileName(name) && !name.startsWithChar('.');
 }
 
 } // namespace
@@ -623,15 +616,14 @@ void PresetManagerComponent::saveCurrentAsPreset(std::unique_ptr<PresetSavedCall
                     s_.modalOwner);
         return;
     }
-    if (!isUsableName(name))
+    if (!library::isUsableName(name))
     {
-        showOkAlert(kWarningIcon, kInvalidLetters, nullptr, this, s_.modalOwner);
+        showOkAlert(kWarningIcon, library::kInvalidLettersMessage, nullptr, this, s_.modalOwner);
         return;
     }
     if (s_.fileSystem != nullptr)
     {
-        // "A.B" is the file "A.B.xml": the extension is appended, never swapped.
-        const juce::File target(s_.fileSystem->getFolderForId(values.getValue("URL")) + ".xml");
+        const juce::File target = library::savedPresetFile(*s_.fileSystem, values.getValue("URL"));
         if (target.existsAsFile())
         {
             showYesNoAlert(kQuestionIcon,
@@ -662,7 +654,7 @@ void PresetManagerComponent::writePreset(const juce::PropertySet& values,
         showOkAlert(kWarningIcon, error.what(), nullptr, this, s_.modalOwner);
         return;
     }
-    savedPresetId_ = url.endsWith(".xml") ? url : url + ".xml";
+    savedPresetId_ = library::savedPresetId(url);
     if (callback != nullptr)
         callback->presetSaved();
 }

@@ -3,8 +3,8 @@
 #include "base/files/file_replace.h"
 #include "base/xml/xml_text.h"
 #include "core/library/file_system.h"
+#include "core/library/library_names.h"
 #include "core/library/preset_id.h"
-#include "editor/presets/library_names.h"
 
 #include <filesystem>
 

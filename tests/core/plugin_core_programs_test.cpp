@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <numeric>
+
 namespace velmora
 {
 namespace
@@ -56,6 +59,72 @@ protected:
         buffer.clear();
         core->processBlock(buffer, midi);
     }
+
+    /// Blocks of noise, then one of silence: returns the energy of that block, the wet tail.
+    double noiseThenTail(int noiseBlocks = 20)
+    {
+        juce::Random random(7);
+        juce::AudioBuffer<float> buffer(2, 256);
+        for (int b = 0; b < noiseBlocks; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample(c, i, random.nextFloat() - 0.5f);
+            juce::MidiBuffer none;
+            core->processBlock(buffer, none);
+        }
+        return silentBlock();
+    }
+
+    /// The energy of one block rendered from silence.
+    double silentBlock(juce::MidiBuffer midi = {})
+    {
+        juce::AudioBuffer<float> buffer(2, 256);
+        buffer.clear();
+        core->processBlock(buffer, midi);
+        double energy = 0.0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                energy += buffer.getSample(c, i) * buffer.getSample(c, i);
+        return energy;
+    }
+
+    /// A user preset, fully wet, saved from the current values and loaded.
+    juce::String loadWetPreset()
+    {
+        set(kMix, 1.0f);
+        core->savePreset("[User]/Wet", core->getPresetManagerModel()->getProgramXmlText(false),
+                         "Wet", "", "", "");
+        EXPECT_TRUE(core->loadPreset("[User]/Wet.xml", true));
+        EXPECT_EQ(presetId(), "[User]/Wet.xml");
+        return "[User]/Wet.xml";
+    }
+
+    /// Counts what the host learns of every parameter's value.
+    struct HostView final : juce::AudioProcessorParameter::Listener
+    {
+        explicit HostView(PluginCore& c) : core(c)
+        {
+            for (auto* parameter : core.getParameters())
+                parameter->addListener(this);
+        }
+        ~HostView() override
+        {
+            for (auto* parameter : core.getParameters())
+                parameter->removeListener(this);
+        }
+        void parameterValueChanged(int index, float newValue) override
+        {
+            ++told[static_cast<std::size_t>(index)];
+            values[static_cast<std::size_t>(index)] = newValue;
+        }
+        void parameterGestureChanged(int, bool) override {}
+        int total() const { return std::accumulate(told.begin(), told.end(), 0); }
+
+        PluginCore& core;
+        std::array<int, 7> told{};
+        std::array<float, 7> values{};
+    };
 
     test::TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
@@ -314,6 +383,139 @@ TEST_F(PluginCoreProgramsTest, AProcessorDeletedInMidLoadLeavesNothingToRunAfter
     const auto until = juce::Time::getMillisecondCounter() + 100;
     while (juce::Time::getMillisecondCounter() < until)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+}
+
+// The program that plays, asked for again in every way it can be: nothing starts afresh. The wet
+// tail sounds on, the undone step can be redone, the modified flag stays clear, and a load
+// does not tell the host of values that did not move.
+TEST_F(PluginCoreProgramsTest, AskingForTheProgramThatPlaysCutsNoTailAndKeepsRedo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PluginCore&, const juce::String& id)> ask;
+        bool hostTold;
+    };
+    const Case cases[] = {
+        {"an audition", [](PluginCore& c, const juce::String& id) { c.loadPreset(id, false); },
+         false},
+        {"a load with its list",
+         [](PluginCore& c, const juce::String& id) { c.loadPreset(id, true); }, false},
+        {"a host state of the same program",
+         [](PluginCore& c, const juce::String&)
+         {
+             juce::MemoryBlock state;
+             c.getStateInformation(state);
+             c.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+         },
+         true},
+        {"a popup cancelled with nothing auditioned",
+         [](PluginCore& c, const juce::String&)
+         {
+             c.getUndoHistory()->saveSnapshot();
+             c.restoreProgram(c.takeProgramSnapshot(), PluginCore::UndoRestore::savedCopy);
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        core = makeCore();
+        const juce::String id = loadWetPreset();
+        UndoStep step;
+        step.addExposedChange(kMix, 1.0f, 0.9f);
+        set(kMix, 0.9f);
+        core->addStep(step, false);
+        core->undo();
+        ASSERT_TRUE(core->canRedo());
+        ASSERT_FALSE(core->getModifiedFlag()->isSet());
+        ASSERT_GT(noiseThenTail(), 1e-3);
+
+        const HostView host(*core);
+        c.ask(*core, id);
+        EXPECT_GT(silentBlock(), 1e-6) << "the tail was cut";
+        EXPECT_TRUE(core->canRedo());
+        EXPECT_FALSE(core->getModifiedFlag()->isSet());
+        EXPECT_FLOAT_EQ(value(kMix), 1.0f);
+        if (!c.hostTold)
+        {
+            EXPECT_EQ(host.total(), 0);
+        }
+        EXPECT_TRUE(alerts.isEmpty());
+    }
+}
+
+// A MIDI program change to the number whose preset plays: the block that carries it and those
+// while it loads render nothing, and then the tail goes on where it was.
+TEST_F(PluginCoreProgramsTest, AProgramChangeToThePresetThatPlaysCutsNoTail)
+{
+    const juce::String id = loadWetPreset();
+    MidiProgramTable table;
+    table.set(4, {"Wet", id});
+    core->getPresetManagerModel()->setMidiProgramTable(table);
+    core->notifyLoaderThread();
+    ASSERT_GT(noiseThenTail(), 1e-3);
+    const HostView host(*core);
+
+    juce::MidiBuffer change;
+    change.addEvent(juce::MidiMessage::programChange(1, 4), 0);
+    double energy = silentBlock(change);
+    const auto until = juce::Time::getMillisecondCounter() + 5000;
+    while (energy == 0.0 && juce::Time::getMillisecondCounter() < until)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        energy = silentBlock();
+    }
+    EXPECT_GT(energy, 1e-6) << "the tail was cut";
+    EXPECT_EQ(host.total(), 0);
+    EXPECT_EQ(presetId(), id);
+}
+
+// Putting back a program after auditions tells the host of every value, as every load does:
+// an LV2 host learns values no other way.
+TEST_F(PluginCoreProgramsTest, ACancelledAuditionTellsTheHostEveryValueItPutsBack)
+{
+    const juce::String wet = loadWetPreset();
+    set(kDetune, 0.6f);
+    set(kStereo, 0.1f);
+    core->getUndoHistory()->saveSnapshot();
+    const auto opened = core->takeProgramSnapshot();
+    std::array<float, 7> before{};
+    for (int i = 0; i < 7; ++i)
+        before[static_cast<std::size_t>(i)] = value(i);
+
+    ASSERT_TRUE(core->loadPreset("[Fact]/5", false));
+    ASSERT_TRUE(core->loadPreset("[Fact]/9", false));
+    HostView host(*core);
+    ASSERT_TRUE(core->restoreProgram(opened, PluginCore::UndoRestore::savedCopy));
+    for (std::size_t i = 0; i < 7; ++i)
+    {
+        EXPECT_GE(host.told[i], 1) << i;
+        EXPECT_FLOAT_EQ(host.values[i], before[i]) << i;
+    }
+    EXPECT_EQ(presetId(), wet);
+}
+
+// Text between a bank's programs (line breaks, indentation) is no program: "CurrentProgram"
+// counts program elements only.
+TEST_F(PluginCoreProgramsTest, ABankStateWithTextBetweenItsProgramsLoadsTheRightOne)
+{
+    juce::String bank = "<Bank CurrentProgram=\"2\">";
+    for (int k = 0; k < 4; ++k)
+        bank << "\n  text " << k << " <Program Version=\"1\" Application=\"Velmora\" Name=\"P" << k
+             << "\"><Parameters Mix=\"0." << (k + 1) << "\"/></Program>";
+    bank << "\n</Bank>";
+    juce::XmlDocument parser(bank);
+    parser.setEmptyTextElementsIgnored(false);
+    const auto root = parser.getDocumentElement();
+    ASSERT_NE(root, nullptr);
+    juce::MemoryBlock state;
+    writeXmlToBinary(*root, state);
+
+    core->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_EQ(core->getProgramName(0), "P2");
+    EXPECT_NEAR(value(kMix), 0.3f, 1e-6f);
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 } // namespace

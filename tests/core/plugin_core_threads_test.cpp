@@ -202,6 +202,41 @@ TEST_F(PluginCoreThreadsTest, InstancesDeletedWhileAProgramLoadIsInFlightLeaveNo
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
 }
 
+// Asking for the preset that plays, as an audition or a choice, over and over while the host
+// renders: the host never finds the processor suspended (it would skip the block).
+TEST_F(PluginCoreThreadsTest, ThePresetThatPlaysAskedForAgainSuspendsNothing)
+{
+    auto core = makeCore();
+    ASSERT_TRUE(core->loadPreset("[User]/Warm.xml", true));
+    std::atomic<bool> asking{true};
+    std::atomic<int> rendered{0};
+    std::atomic<int> skipped{0};
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, kFrames);
+            juce::MidiBuffer midi;
+            while (asking.load() || rendered.load() < 100)
+            {
+                const juce::ScopedLock lock(core->getCallbackLock());
+                if (core->isSuspended())
+                {
+                    ++skipped;
+                    continue;
+                }
+                buffer.clear();
+                core->processBlock(buffer, midi);
+                ++rendered;
+            }
+        });
+    for (int n = 0; n < 3000; ++n)
+        EXPECT_TRUE(core->loadPreset("[User]/Warm.xml", n % 2 == 0));
+    asking = false;
+    audio.join();
+    EXPECT_EQ(skipped.load(), 0);
+    EXPECT_GE(rendered.load(), 100);
+}
+
 TEST_F(PluginCoreThreadsTest, TwoInstancesSharingTheSettingsFileKeepEachOthersChanges)
 {
     auto learner = makePlainCore();

@@ -214,6 +214,32 @@ TEST_F(EditorTest, TheZoomIsClampedAppliedToTheBodyAndRememberedByTheNextEditor)
     EXPECT_EQ(open().getWidth(), 2400);
 }
 
+// Instances share the settings file: an editor opens at the zoom that the last editor of any
+// instance was left at, whether that instance lives on or has gone.
+TEST_F(EditorTest, AnEditorOpensAtTheZoomAnotherInstancesEditorWasLeftAt)
+{
+    open().setUiScale(0.8);
+    editor.reset();
+    for (const bool otherGoes : {false, true})
+    {
+        SCOPED_TRACE(otherGoes);
+        const double zoom = otherGoes ? 1.8 : 1.3;
+        auto other = std::make_unique<PluginCore>(
+            nullptr, [](PluginCore& c) -> juce::AudioProcessorEditor* { return new UIEditor(&c); });
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> its(other->createEditorIfNeeded());
+            dynamic_cast<UIEditor&>(*its).setUiScale(zoom);
+            other->editorBeingDeleted(its.get());
+        }
+        if (otherGoes)
+            other.reset();
+        UIEditor& mine = open();
+        EXPECT_DOUBLE_EQ(mine.getUiScale(), zoom);
+        EXPECT_EQ(mine.getWidth(), static_cast<int>(600 * zoom));
+        editor.reset();
+    }
+}
+
 TEST_F(EditorTest, AResizeGivesTheModelessPresetManagerTheWholeBody)
 {
     UIEditor& e = open();

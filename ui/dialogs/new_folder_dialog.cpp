@@ -1,5 +1,6 @@
 #include "ui/dialogs/new_folder_dialog.h"
 
+#include "core/library/library_names.h"
 #include "ui/dialogs/alerts.h"
 
 namespace velmora
@@ -16,9 +17,8 @@ void NewFolderNameValidator::validate(juce::Component* dialog, const juce::Strin
     if (name.isEmpty())
         showOkAlert(kWarningIcon, "Please specify a name for this folder.", nullptr, dialog,
                     owner_);
-    else if (name.startsWithChar('.') || juce::File::createLegalFileName(name) != name)
-        showOkAlert(kWarningIcon, "This name cannot be used because it contains invalid letters.",
-                    nullptr, dialog, owner_);
+    else if (!library::isUsableName(name))
+        showOkAlert(kWarningIcon, library::kInvalidLettersMessage, nullptr, dialog, owner_);
     else if (juce::File(parentFolder_ + "/" + name).exists())
         showOkAlert(kWarningIcon,
                     "A folder with that name already exists. Please choose another name.", nullptr,

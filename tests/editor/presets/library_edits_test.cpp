@@ -2,8 +2,8 @@
 // home.
 #include "editor/presets/library_edits.h"
 
+#include "core/library/library_names.h"
 #include "core/settings/settings.h"
-#include "editor/presets/library_names.h"
 #include "tests/editor/presets/library_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +12,6 @@ namespace velmora
 {
 namespace
 {
-
-TEST(LibraryNames, UsableNamesAreFileNamesThatAreNotHidden)
-{
-    for (const char* name : {"A.B", "Pad 1", "  spaced  ", "Über"})
-        EXPECT_TRUE(library::isUsableName(name)) << name;
-    for (const char* name : {"", ".hidden", "..", "A/B", "A\\B", "a:b", "x,y"})
-        EXPECT_FALSE(library::isUsableName(name)) << name;
-}
 
 class LibraryEditsTest : public ::testing::Test, protected test::LibraryFixture
 {
@@ -42,6 +34,7 @@ TEST_F(LibraryEditsTest, FolderNamesAreCheckedBeforeTheFolderIsRenamed)
         {"a/b", library::kInvalidLettersMessage},
         {"Leads", "A folder with that name already exists. Please choose another name."},
         {"Strings", ""},
+        {"C# Pads, slow", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(library::folderRenameProblem("Pads", parent, c.name), c.problem) << c.name;

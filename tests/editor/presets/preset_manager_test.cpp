@@ -2,6 +2,7 @@
 // temporary home: opening, the save flow, and what commit and cancel leave of the program.
 
 #include "core/library/file_system.h"
+#include "core/library/state_block.h"
 #include "core/plugin_core.h"
 #include "core/presets/modified_flag.h"
 #include "core/presets/preset_manager_model.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace velmora
@@ -160,6 +162,108 @@ TEST_F(PresetManagerTest, OkOfALoadKeepsTheProgramAndTheUsersMidiTable)
     EXPECT_EQ(model().getMidiProgramTable().get(3).id, first);
 }
 
+// The MIDI program change table is the user's: edited in the MIDI manager, written into the
+// preset the program is then saved as, and kept by a load manager closed with OK without a
+// choice; each of these once and all in a row.
+TEST_F(PresetManagerTest, TheUsersMidiTableOutlivesASaveAndALoadWithNothingChosen)
+{
+    const juce::String first = writePreset("First", 0.2f);
+    ASSERT_TRUE(core.loadPreset(first, true));
+
+    // "Edit MIDI Program Change List...": First on program 1, then OK.
+    EXPECT_TRUE(editor->handleCommand(1023, 0));
+    auto* midi = editor->getPresetManager();
+    ASSERT_NE(midi, nullptr);
+    midi->assignPresetToSelectedProgram("First", first);
+    midi->getOkButton().triggerClick();
+    test::pumpPending();
+    ASSERT_EQ(model().getMidiProgramTable().get(0).id, first);
+
+    // Saved under a new name (the save manager is modal: without a display it is driven here).
+    EXPECT_TRUE(editor->handleCommand(1022, 0));
+    test::pumpPending();
+    auto save = makeManager(PresetManagerMode::save);
+    save->setPropertyText(0, "Renamed");
+    int saved = 0;
+    save->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+    ASSERT_EQ(saved, 1);
+    editor->finishPresetManager(*save, true);
+    const auto written = juce::parseXML(userFile("Renamed").loadFileAsString());
+    ASSERT_NE(written, nullptr);
+    EXPECT_NE(written->getChildByName("MIDIProgramChangeList"), nullptr);
+    EXPECT_EQ(model().getMidiProgramTable().get(0).id, first);
+
+    // Ctrl+O and OK without choosing anything.
+    EXPECT_TRUE(editor->handleCommand(1021, 0));
+    ASSERT_NE(editor->getPresetManager(), nullptr);
+    editor->getPresetManager()->getOkButton().triggerClick();
+    test::pumpPending();
+    EXPECT_EQ(editor->getPresetManager(), nullptr);
+    EXPECT_EQ(model().getMidiProgramTable().get(0).id, first);
+    juce::MemoryBlock state;
+    core.getStateInformation(state);
+    const auto stored = readXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored->getChildByName("MIDIProgramChangeList"), nullptr);
+}
+
+// A preset that carries its own list, chosen in the load manager: the audition leaves the table
+// alone, and whatever keeps the choice (OK, or the editor's Return key) brings the list in;
+// Cancel keeps the user's table, and so does an OK with nothing chosen, even on that preset.
+TEST_F(PresetManagerTest, APresetChosenInTheManagerBringsItsOwnMidiList)
+{
+    const juce::String first = writePreset("First", 0.2f);
+    MidiProgramTable own;
+    own.set(9, {"First", first});
+    model().setMidiProgramTable(own);
+    core.setParameterNotifyingHost(kMix, 0.6f);
+    core.savePreset("[User]/Carrier", model().getProgramXmlText(true), "Carrier", "", "", "");
+    const juce::String carrier = "[User]/Carrier.xml";
+    MidiProgramTable users;
+    users.set(2, {"Mine", "[Fact]/4"});
+
+    struct Case
+    {
+        const char* name;
+        juce::String playing;
+        bool chosen;
+        std::function<void(EditorBase&, PresetManagerComponent&)> close;
+        bool listKept;
+    };
+    const auto ok = [](EditorBase&, PresetManagerComponent& m) { m.getOkButton().triggerClick(); };
+    const Case cases[] = {
+        {"OK", first, true, ok, true},
+        {"Return", first, true,
+         [](EditorBase& e, PresetManagerComponent&) { e.closePopups(0, true); }, true},
+        {"Cancel", first, true,
+         [](EditorBase&, PresetManagerComponent& m) { m.getCancelButton().triggerClick(); }, false},
+        {"OK on the playing carrier, nothing chosen", carrier, false, ok, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(core.loadPreset(c.playing, true));
+        model().setMidiProgramTable(users);
+        core.lastBrowsedId = "[User]";
+
+        EXPECT_TRUE(editor->handleCommand(1021, 0));
+        auto* manager = editor->getPresetManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->getSelectedPresetId(), c.playing);
+        if (c.chosen)
+        {
+            manager->getFoundPresetsList().selectPresetById(carrier);
+            ASSERT_EQ(model().getPresetAttributes().getPresetId(), carrier);
+            EXPECT_EQ(model().getMidiProgramTable(), users) << "the audition read the list";
+        }
+        c.close(*editor, *manager);
+        test::pumpPending();
+        ASSERT_EQ(editor->getPresetManager(), nullptr);
+        EXPECT_EQ(model().getMidiProgramTable(), c.listKept ? own : users);
+        EXPECT_TRUE(model().isMidiProgramChangeEnabled());
+    }
+}
+
 TEST_F(PresetManagerTest, HostStateWhileOpenClosesTheManagerRestoringNothing)
 {
     const juce::String first = writePreset("First", 0.2f);
@@ -297,6 +401,41 @@ TEST_F(PresetManagerTest, SaveChecksTheNameAndWritesIntoTheSelectedUserFolder)
     manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
     EXPECT_EQ(saved, 3);
     EXPECT_EQ(manager->getSavedPresetId(), "[User]/Sub/Deep.xml");
+}
+
+// A typed name ending in ".xml" names the file it ends with: the question comes before that
+// file is replaced. Any other ending gets ".xml", and the id is that of the file written.
+TEST_F(PresetManagerTest, ATypedExtensionIsAskedAboutAndTheIdIsTheWrittenFilesId)
+{
+    const juce::String foo = writePreset("Foo", 0.2f);
+    const juce::String before = userFile("Foo").loadFileAsString();
+    core.setParameterNotifyingHost(kMix, 0.9f);
+    auto manager = makeManager(PresetManagerMode::save);
+    int saved = 0;
+
+    // Without a display the question is answered "No": nothing is written.
+    manager->setPropertyText(0, "Foo.xml");
+    manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+    test::pumpPending();
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(userFile("Foo").loadFileAsString(), before);
+
+    for (const juce::String typed : {"Bar.xml", "Foo.XML", "Bar.xml.bak"})
+    {
+        SCOPED_TRACE(typed);
+        const int count = saved;
+        manager->setPropertyText(0, typed);
+        manager->saveCurrentAsPreset(std::make_unique<Saved>(saved));
+        test::pumpPending();
+        ASSERT_EQ(saved, count + 1);
+        const juce::String id = manager->getSavedPresetId();
+        EXPECT_TRUE(id.endsWith(".xml"));
+        EXPECT_TRUE(juce::File(core.getFileSystem()->getFolderForId(id)).existsAsFile());
+        ASSERT_TRUE(core.loadPreset(foo, false));
+        ASSERT_TRUE(core.loadPreset(id, false));
+        EXPECT_EQ(model().getPresetAttributes().getName(), typed);
+    }
+    EXPECT_EQ(userFile("Foo").loadFileAsString(), before);
 }
 
 TEST_F(PresetManagerTest, SaveOpensOnAUserFolderWhereverTheLastManagerWas)

@@ -133,9 +133,12 @@ TEST_F(PresetMoverTest, PresetsWithoutAFileOfTheirOwnAreWrittenFromTheirDocument
     exports["[Fact]/3"] = toDocumentText(*test::program("A.B"));
     exports["[UsBk]/Src/bank.xml/2"] = toDocumentText(*test::program("../../escape"));
     exports["[BkCk]/1"] = toDocumentText(*test::program(".hidden"));
+    // A name that a preset may have is one that a copy may have.
+    exports["[UsBk]/Src/bank.xml/3"] = toDocumentText(*test::program("Pad #2, slow: v3?"));
 
     drop({"[User]/Src", "[UsFb]/Src/single.fxb/0", "move", "[Fact]/3", "copy",
-          "[UsBk]/Src/bank.xml/2", "copy", "[BkCk]/1", "copy", "[UsBk]/Src/gone.xml/1", "copy"});
+          "[UsBk]/Src/bank.xml/2", "copy", "[BkCk]/1", "copy", "[UsBk]/Src/gone.xml/1", "copy",
+          "[UsBk]/Src/bank.xml/3", "copy"});
     EXPECT_TRUE(fxb.existsAsFile()); // a single-program FXB is copied, not moved
     EXPECT_TRUE(target("Single.xml").loadFileAsString().startsWith("<Program"));
     EXPECT_TRUE(target("A.B.xml").existsAsFile());
@@ -153,7 +156,8 @@ TEST_F(PresetMoverTest, PresetsWithoutAFileOfTheirOwnAreWrittenFromTheirDocument
     EXPECT_EQ(
         presets.getParentDirectory().findChildFiles(juce::File::findFiles, true, "*escape*").size(),
         0);
-    EXPECT_EQ(target("").findChildFiles(juce::File::findFiles, false).size(), 2);
+    EXPECT_TRUE(target("Pad #2, slow: v3?.xml").existsAsFile());
+    EXPECT_EQ(target("").findChildFiles(juce::File::findFiles, false).size(), 3);
 }
 
 TEST_F(PresetMoverTest, AnUnansweredPromptReleasesTheMover)

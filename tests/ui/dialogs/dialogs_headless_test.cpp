@@ -205,9 +205,9 @@ TEST_F(HeadlessDialogs, ANewFolderNeedsAFreeValidFileName)
     {
         const char* name;
         juce::String alert;
-    } cases[] = {{"", empty},      {".hidden", invalid}, {".", invalid},
-                 {"..", invalid},  {"a/b", invalid},     {"What?", invalid},
-                 {"Pads", exists}, {"Leads", {}},        {"Slow Pads 2", {}}};
+    } cases[] = {{"", empty},         {".hidden", invalid}, {".", invalid},   {"..", invalid},
+                 {"a/b", invalid},    {"a\\b", invalid},    {"Pads", exists}, {"Leads", {}},
+                 {"Slow Pads 2", {}}, {"C# Pads, v2", {}},  {"What?", {}}};
     for (const auto& c : cases)
     {
         log.lines.clear();
