@@ -266,7 +266,7 @@ TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAndStops)
     for (int i = 0, last = -1; i < 50 && last != panel.paints; ++i)
     {
         last = panel.paints;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+        test::runLoopFor(200);
     }
 
     const int before = panel.paints;

@@ -8,6 +8,7 @@
 #include "core/plugin_core.h"
 #include "editor/ui_editor.h"
 #include "tests/support/temporary_home.h"
+#include "tests/ui/message_loop.h"
 #include "ui/widgets/vex_rotary.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ namespace velmora::test
 /// Runs the message loop for `ms` milliseconds of loop time.
 inline void loopFor(int ms)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+    runLoopFor(ms);
 }
 
 /// The first component of `Type` at or below `in`, depth first; null when there is none.
@@ -376,17 +377,13 @@ protected:
         if (withKey.isNotEmpty())
             xdo({"keyup", withKey});
         // A refused drop flies back to its row first; a list starts no drag until it is home.
-        // The release may go to the drag image's window, which has just gone but may still be
-        // mapped on the server for a moment: then the user lets go again.
-        const auto ended = [&container] { return !container.isDragAndDropActive(); };
-        for (int i = 0; i < 50 && !ended(); ++i)
-            loopFor(10);
-        if (!ended())
-            xdo({"mouseup", "1"});
-        EXPECT_TRUE(loopUntil(ended))
+        EXPECT_TRUE(loopUntil([&container] { return !container.isDragAndDropActive(); }))
             << "drag from " << from.toString() << " to " << to.toString() << ", buttons "
             << (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() ? "down" : "up")
-            << ", pointer " << pointer().toString();
+            << (juce::Desktop::getInstance().getMainMouseSource().isDragging()
+                    ? ", JUCE's pointer dragging"
+                    : ", JUCE's pointer released")
+            << ", " << queuedXEvents() << " X events waiting, pointer " << pointer().toString();
     }
 
     VEXRotary& rotary(int index)
