@@ -69,7 +69,12 @@ TEST_F(XInputQueueWindow, InputReadWhileTheMessageThreadAskedTheServerArrives)
         ASSERT_TRUE(tool.start(command, 0));
         while (tool.isRunning())
             (void)juce::Desktop::getMousePosition();
-        (void)juce::Desktop::getMousePosition();
+        // The server may still be sending what the tool asked for.
+        for (int i = 0; i < 200 && test::queuedXEvents() == 0; ++i)
+        {
+            (void)juce::Desktop::getMousePosition();
+            juce::Thread::sleep(1);
+        }
         EXPECT_GT(test::queuedXEvents(), 0) << "nothing was left waiting in the connection";
         EXPECT_TRUE(test::loopUntil(c.arrived));
     }
