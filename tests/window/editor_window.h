@@ -286,6 +286,26 @@ protected:
         return true;
     }
 
+    /// Where the X server has `window`'s window: xdotool's X, Y, WIDTH and HEIGHT.
+    static juce::String serverGeometry(juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return "no window";
+        const auto id = static_cast<juce::uint64>(
+            reinterpret_cast<juce::pointer_sized_uint>(peer->getNativeHandle()));
+        juce::ChildProcess process;
+        if (!process.start(juce::StringArray{"env", "-u", "LD_PRELOAD", "xdotool",
+                                             "getwindowgeometry", "--shell", juce::String(id)},
+                           juce::ChildProcess::wantStdOut))
+            return "unknown";
+        juce::StringArray lines;
+        lines.addLines(process.readAllProcessOutput());
+        lines.removeEmptyStrings();
+        lines.removeString("WINDOW=" + juce::String(id));
+        return lines.joinIntoString(" ");
+    }
+
     /// Waits for an alert on top, shown in a window of its own; null when none came.
     static juce::AlertWindow* waitForAlert()
     {
@@ -318,12 +338,23 @@ protected:
         juce::Component::SafePointer<juce::Component> open(alert);
         bringToFront(*alert);
         loopFor(100); // where the window manager put it, as JUCE learns it
+        juce::String clicked;
         if (auto* button = findButton(open.getComponent(), text))
+        {
+            clicked = "the button at " + button->getScreenBounds().toString() + " in " +
+                      open->getScreenBounds().toString() +
+                      " (the server: " + serverGeometry(*open) + ")";
             clickOn(*button);
+        }
         else
             ADD_FAILURE() << "no button " << text << " on \"" << message << '"';
         EXPECT_TRUE(loopUntil([&] { return open == nullptr || !open->isOnDesktop(); }))
-            << "the alert \"" << message << "\" stayed";
+            << "the alert \"" << message << "\" stayed; clicked " << clicked << ", now "
+            << (open == nullptr ? juce::String()
+                                : open->getScreenBounds().toString() +
+                                      " (the server: " + serverGeometry(*open) + ")")
+            << ", pointer " << pointer().toString() << ", " << queuedXEvents()
+            << " X events waiting";
         activateTopWindow();
         return message;
     }
