@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,12 +16,24 @@ namespace velmora
 /// list when their turn comes: an entry removed during the walk is not called afterwards, and an
 /// entry added during the walk is first called by the next one. Listeners may therefore add and
 /// remove entries, themselves included, from inside a notification, and may start another walk.
+/// A listener may also destroy the list, with the object that holds it: the walk then stops, and
+/// tells its caller that the list has gone.
 ///
 /// `Entry` is a pointer or a small value compared with ==. Message thread only: nothing here is
-/// locked, and a walk allocates its copy. The list must outlive every walk over it.
+/// locked, and a walk allocates its copy.
 template <typename Entry> class ListenerList
 {
 public:
+    ListenerList() = default;
+    ~ListenerList() = default;
+    // A copy has entries of its own and a life of its own.
+    ListenerList(const ListenerList& other) : entries_(other.entries_) {}
+    ListenerList& operator=(const ListenerList& other)
+    {
+        entries_ = other.entries_;
+        return *this;
+    }
+
     void add(Entry entry) { entries_.push_back(std::move(entry)); }
 
     /// Removes the first occurrence; an entry that is not listed is ignored.
@@ -49,17 +62,31 @@ public:
     bool empty() const noexcept { return entries_.empty(); }
 
     /// Calls `notify` (const Entry&) for each entry of a copy of the list, in order, when that
-    /// entry is still present in the live list at that moment.
-    template <typename Notify> void forEach(Notify&& notify) const
+    /// entry is still present in the live list at that moment. Returns false when a call
+    /// destroyed the list: the walk stopped there, and the caller's object may have gone too.
+    template <typename Notify> bool forEach(Notify&& notify) const
     {
+        const std::weak_ptr<const Alive> alive = alive_;
         const auto snapshot = entries_;
         for (const auto& entry : snapshot)
+        {
+            if (alive.expired())
+                return false;
             if (contains(entry))
                 notify(entry);
+        }
+        return !alive.expired();
     }
 
 private:
+    struct Alive
+    {
+    };
+
     std::vector<Entry> entries_;
+    /// Lives exactly as long as this list: a walk holds it weakly to learn whether the list
+    /// outlived a call.
+    std::shared_ptr<const Alive> alive_ = std::make_shared<const Alive>();
 };
 
 } // namespace velmora

@@ -63,6 +63,7 @@ void AudioStream::setVoiceManager(std::shared_ptr<VoiceManager> manager)
         voices_.push_back(std::make_unique<Chain>(v, *this));
     post_->markInputsDirty();
     graphDirty_ = true;
+    publishActiveVoices();
 }
 
 Chain* AudioStream::getChain(std::int32_t id) const noexcept
@@ -292,9 +293,10 @@ void AudioStream::releaseBuffer(std::int32_t moduleId, std::int32_t outputIndex,
 
 // ---------------------------------------------------------------- voices
 
-int AudioStream::getActiveVoiceCount() const noexcept
+void AudioStream::publishActiveVoices() noexcept
 {
-    return voiceManager_ != nullptr ? voiceManager_->countActiveVoices() : 0;
+    activeVoices_.store(voiceManager_ != nullptr ? voiceManager_->countActiveVoices() : 0,
+                        std::memory_order_relaxed);
 }
 
 void AudioStream::markVoiceReleasing(std::int32_t chainId) noexcept
@@ -404,6 +406,7 @@ void AudioStream::process(const float* const* inputs, float* const* outputs, int
         firstSubBlock_ = false;
     }
     trimPending(frames, next);
+    publishActiveVoices();
     cpuLoad_.stop();
 }
 

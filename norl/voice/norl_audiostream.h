@@ -7,6 +7,7 @@
 #include "norl/voice/norl_tuner.h"
 #include "norl/voice/norl_voicemanager.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -99,7 +100,12 @@ public:
         transport_.recording = recording;
     }
 
-    int getActiveVoiceCount() const noexcept;
+    /// The voices active or releasing when the last block ended, 0 without a voice manager. Any
+    /// thread: the stream publishes it once per block.
+    int getActiveVoiceCount() const noexcept
+    {
+        return activeVoices_.load(std::memory_order_relaxed);
+    }
     float getCpuLoad() const noexcept { return cpuLoad_.mean(); }
 
     // Services for modules and chains.
@@ -164,6 +170,8 @@ private:
 
     void addModuleToChain(int typeId, std::int32_t chainId, std::int32_t moduleId);
     void dispatchEvent(const Event& event);
+    /// Stores the voice manager's count of voices in use for other threads to read.
+    void publishActiveVoices() noexcept;
     void dispatchReconnect(const Event& event);
     void connectInChain(SignalSource source, std::int32_t destinationChain,
                         std::int32_t destinationModule, std::int32_t destinationInput);
@@ -203,6 +211,7 @@ private:
     TransportState transport_;
     int controlPeriod_ = 0;
     CpuLoadMeter cpuLoad_;
+    std::atomic<int> activeVoices_{0};
     bool firstSubBlock_ = true;
     bool resetRequested_ = false;
     std::vector<ModuleEntry> beginBlockList_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace velmora
@@ -72,6 +73,19 @@ TEST_F(BroadcasterTest, AListenerRemovingItselfAndALaterOneDuringABroadcast)
     broadcaster.broadcast();
     using Log = decltype(log);
     EXPECT_EQ(log, (Log{{&a, 7}, {&b, 7}, {&b, 7}}));
+}
+TEST_F(BroadcasterTest, AListenerThatDeletesTheBroadcasterEndsTheBroadcast)
+{
+    // b deletes the broadcaster it hears (an owner closing in its callback): c is not called
+    // through a broadcaster that has gone.
+    auto owned = std::make_unique<Broadcaster>(9);
+    b.onCall = [&] { owned.reset(); };
+    for (auto* recorder : {&a, &b, &c})
+        owned->addListener(recorder);
+    owned->broadcast();
+    using Log = decltype(log);
+    EXPECT_EQ(log, (Log{{&a, 9}, {&b, 9}}));
+    EXPECT_EQ(owned, nullptr);
 }
 } // namespace
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora
@@ -21,9 +23,9 @@ struct Probe
 
 using List = ListenerList<Probe*>;
 
-void walk(const List& list)
+bool walk(const List& list)
 {
-    list.forEach(
+    return list.forEach(
         [](Probe* probe)
         {
             probe->calls->push_back(probe->name);
@@ -120,6 +122,38 @@ TEST_F(ListenerListTest, AWalkStartedInsideAWalkSeesTheListAsItIsThen)
     list.add(&c);
     walk(list);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "a", "c", "c"}));
+}
+
+TEST_F(ListenerListTest, AListenerThatDestroysTheListEndsTheWalk)
+{
+    // b destroys the list in its call, from a walk inside a walk: both walks stop there and
+    // say so, and c, whose list has gone, is called by neither.
+    auto owned = std::make_unique<List>();
+    List* live = owned.get();
+    bool nested = false;
+    bool innerSurvived = true;
+    a.onCall = [&]
+    {
+        if (std::exchange(nested, true))
+            return;
+        innerSurvived = walk(*live);
+    };
+    b.onCall = [&] { owned.reset(); };
+    live->add(&a);
+    live->add(&b);
+    live->add(&c);
+    EXPECT_FALSE(walk(*live));
+    EXPECT_FALSE(innerSurvived);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "a", "b"}));
+
+    // A list that outlives its walk says so, and so does a copy, which lives on its own.
+    List kept;
+    kept.add(&c);
+    auto copy = std::make_unique<List>(kept);
+    c.onCall = [&] { copy.reset(); };
+    calls.clear();
+    EXPECT_TRUE(walk(kept));
+    EXPECT_EQ(calls, (std::vector<std::string>{"c"}));
 }
 
 TEST(ListenerListValues, RemoveAllIfErasesEveryMatchingEntry)

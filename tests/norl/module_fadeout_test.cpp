@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
+#include <thread>
 
 namespace norl::test
 {
@@ -125,6 +127,39 @@ TEST(UGFadeOutTest, TheEndOfTheFadeReleasesTheVoice)
     EXPECT_TRUE(h.module().isFinished());
     EXPECT_FALSE(h.stream().getChain(0)->isActive());
     EXPECT_EQ(slotOf(h), VoiceManager::SlotState::free);
+}
+
+TEST(UGFadeOutTest, TheVoiceCountIsReadOnAnotherThreadWhileFadesReleaseTheVoice)
+{
+    // The editor's voice meter reads the count on the message thread while the audio thread
+    // marks the voice releasing and frees it; the count is that of the last block's end.
+    ModuleHarness h(kTypeFadeOut, inVoice());
+    h.feedConstant(0, 0.5f)
+        .send(Event().initVoiceFinishes(true))
+        .send(Event().initReleaseTime(1.0f));
+    std::atomic<bool> done{false};
+    std::atomic<bool> strange{false};
+    std::thread meter(
+        [&]
+        {
+            while (!done.load())
+                if (const int count = h.stream().getActiveVoiceCount(); count != 0 && count != 1)
+                    strange.store(true);
+        });
+    for (int round = 0; round < 200; ++round)
+    {
+        h.stream().getChain(0)->setActive(true);
+        h.send(Event().initGate(true)).send(Event().initGate(false), 4);
+        h.render0(16);
+        ASSERT_EQ(h.stream().getActiveVoiceCount(), 1) << round; // releasing
+        h.render0(64);
+        h.render0(8);
+        ASSERT_FALSE(h.stream().getChain(0)->isActive()) << round;
+        ASSERT_EQ(h.stream().getActiveVoiceCount(), 0) << round; // free again
+    }
+    done.store(true);
+    meter.join();
+    EXPECT_FALSE(strange.load()) << "the meter read a count other than 0 or 1";
 }
 
 TEST(UGFadeOutTest, RepeatedGatesDoNotHideTheEndOfTheFade)

@@ -270,7 +270,7 @@ TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAfterTheLastAndStops)
         for (int i = 0, last = -1; i < 50 && last != panel.paints; ++i)
         {
             last = panel.paints;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+            test::runLoopFor(200);
         }
     };
     quiet();
@@ -290,7 +290,7 @@ TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAfterTheLastAndStops)
         later.startTimer(delay);
         while (last - first < 4.0 * delay)
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            test::runLoopFor(5);
             longestGap = std::max(longestGap, now() - last);
             last = now();
             later.startTimer(delay);
@@ -306,7 +306,7 @@ TEST_F(WindowedDialogs, ABurstOfDeferredRepaintsPaintsOnceAfterTheLastAndStops)
             continue;
         }
         EXPECT_EQ(inBurst, 0) << "painted inside the burst";
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(3 * delay);
+        test::runLoopFor(3 * delay);
         EXPECT_EQ(panel.paints, before + 1);
         EXPECT_FALSE(later.isTimerRunning()) << "no further repaint is due";
 

@@ -8,6 +8,7 @@
 #include "core/plugin_core.h"
 #include "editor/ui_editor.h"
 #include "tests/support/temporary_home.h"
+#include "tests/ui/message_loop.h"
 #include "ui/widgets/vex_rotary.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ namespace velmora::test
 /// Runs the message loop for `ms` milliseconds of loop time.
 inline void loopFor(int ms)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+    runLoopFor(ms);
 }
 
 /// The first component of `Type` at or below `in`, depth first; null when there is none.
@@ -285,6 +286,26 @@ protected:
         return true;
     }
 
+    /// Where the X server has `window`'s window: xdotool's X, Y, WIDTH and HEIGHT.
+    static juce::String serverGeometry(juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return "no window";
+        const auto id = static_cast<juce::uint64>(
+            reinterpret_cast<juce::pointer_sized_uint>(peer->getNativeHandle()));
+        juce::ChildProcess process;
+        if (!process.start(juce::StringArray{"env", "-u", "LD_PRELOAD", "xdotool",
+                                             "getwindowgeometry", "--shell", juce::String(id)},
+                           juce::ChildProcess::wantStdOut))
+            return "unknown";
+        juce::StringArray lines;
+        lines.addLines(process.readAllProcessOutput());
+        lines.removeEmptyStrings();
+        lines.removeString("WINDOW=" + juce::String(id));
+        return lines.joinIntoString(" ");
+    }
+
     /// Waits for an alert on top, shown in a window of its own; null when none came.
     static juce::AlertWindow* waitForAlert()
     {
@@ -317,12 +338,23 @@ protected:
         juce::Component::SafePointer<juce::Component> open(alert);
         bringToFront(*alert);
         loopFor(100); // where the window manager put it, as JUCE learns it
+        juce::String clicked;
         if (auto* button = findButton(open.getComponent(), text))
+        {
+            clicked = "the button at " + button->getScreenBounds().toString() + " in " +
+                      open->getScreenBounds().toString() +
+                      " (the server: " + serverGeometry(*open) + ")";
             clickOn(*button);
+        }
         else
             ADD_FAILURE() << "no button " << text << " on \"" << message << '"';
         EXPECT_TRUE(loopUntil([&] { return open == nullptr || !open->isOnDesktop(); }))
-            << "the alert \"" << message << "\" stayed";
+            << "the alert \"" << message << "\" stayed; clicked " << clicked << ", now "
+            << (open == nullptr ? juce::String()
+                                : open->getScreenBounds().toString() +
+                                      " (the server: " + serverGeometry(*open) + ")")
+            << ", pointer " << pointer().toString() << ", " << queuedXEvents()
+            << " X events waiting";
         activateTopWindow();
         return message;
     }
@@ -376,17 +408,13 @@ protected:
         if (withKey.isNotEmpty())
             xdo({"keyup", withKey});
         // A refused drop flies back to its row first; a list starts no drag until it is home.
-        // The release may go to the drag image's window, which has just gone but may still be
-        // mapped on the server for a moment: then the user lets go again.
-        const auto ended = [&container] { return !container.isDragAndDropActive(); };
-        for (int i = 0; i < 50 && !ended(); ++i)
-            loopFor(10);
-        if (!ended())
-            xdo({"mouseup", "1"});
-        EXPECT_TRUE(loopUntil(ended))
+        EXPECT_TRUE(loopUntil([&container] { return !container.isDragAndDropActive(); }))
             << "drag from " << from.toString() << " to " << to.toString() << ", buttons "
             << (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() ? "down" : "up")
-            << ", pointer " << pointer().toString();
+            << (juce::Desktop::getInstance().getMainMouseSource().isDragging()
+                    ? ", JUCE's pointer dragging"
+                    : ", JUCE's pointer released")
+            << ", " << queuedXEvents() << " X events waiting, pointer " << pointer().toString();
     }
 
     VEXRotary& rotary(int index)

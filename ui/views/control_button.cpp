@@ -77,9 +77,8 @@ void ControlButton::mouseDown(const juce::MouseEvent& e)
     updateOverHitArea(e.position);
     if (!overHitArea_)
         return;
-    juce::Component::SafePointer<ControlButton> alive(this);
-    listeners_.forEach([this](Listener* listener) { listener->controlButtonClicked(this); });
-    if (alive == nullptr)
+    // A listener may delete the button; its listener list goes with it.
+    if (!listeners_.forEach([this](Listener* listener) { listener->controlButtonClicked(this); }))
         return;
     pressed_ = true;
     repaint();
@@ -89,9 +88,8 @@ void ControlButton::mouseUp(const juce::MouseEvent&)
 {
     if (pressed_)
     {
-        juce::Component::SafePointer<ControlButton> alive(this);
-        listeners_.forEach([this](Listener* listener) { listener->controlButtonReleased(this); });
-        if (alive == nullptr)
+        if (!listeners_.forEach([this](Listener* listener)
+                                { listener->controlButtonReleased(this); }))
             return;
     }
     pressed_ = false;

@@ -169,6 +169,22 @@ TEST_F(ControlButtonTest, ListenersThatLeaveDuringTheClickAreNotCalledAgain)
     EXPECT_TRUE(events.isEmpty()) << "removing takes every occurrence";
 }
 
+TEST_F(ControlButtonTest, AListenerThatDeletesTheButtonInItsClickEndsTheClick)
+{
+    // The first listener closes what holds the button, and the button with it.
+    auto button = std::make_unique<ControlButton>();
+    button->setSize(20, 20);
+    EventLog first("first", events);
+    EventLog second("second", events);
+    button->addListener(&first);
+    button->addListener(&second);
+    first.onClick = [&] { button.reset(); };
+    ControlButton& pressed = *button;
+    press(pressed, 5, 5);
+    EXPECT_EQ(button, nullptr);
+    EXPECT_EQ(events, juce::StringArray({"first clicked"}));
+}
+
 TEST_F(ControlButtonTest, AnSvgButtonDrawsTheLookOfItsStateFittedAndCentred)
 {
     SVGControlButton button;
