@@ -41,10 +41,14 @@ bool DelaySlave::configure()
     out.markVarying();
     ring_ = nullptr;
     const norl::UGDelay* master = findMaster();
+    // Whatever changes the master, or switches its chain, unsettles the stream; and while
+    // the configuration stands the read position moves on exactly as the master's does.
+    keepConfiguration();
     if (master == nullptr || !master->isActive() || master->getBuffer() == nullptr ||
         !(master->getBufferLength() >= 1.0f))
     {
         out.markSilent();
+        keepOutputs();
         return true;
     }
     ring_ = master->getBuffer();
@@ -53,7 +57,17 @@ bool DelaySlave::configure()
     return true;
 }
 
-void DelaySlave::render(int frames)
+[[gnu::flatten]] void DelaySlave::render(int frames)
+{
+    renderFrames<true>(frames);
+}
+
+void DelaySlave::renderOneFrame()
+{
+    renderFrames<false>(1);
+}
+
+template <bool FromStart> void DelaySlave::renderFrames(int frames)
 {
     norl::OutputPort& out = output(0);
     if (ring_ == nullptr)
@@ -61,8 +75,8 @@ void DelaySlave::render(int frames)
         out.skip(frames);
         return;
     }
-    float* to = out.take(frames);
-    norl::withReaders(frames, input(1),
+    float* to = FromStart ? out.takeFromStart(frames) : out.take(frames);
+    norl::withReaders(frames, norl::readFrom<FromStart>(input(1)),
                       [&](auto ms)
                       {
                           norl::withDelayFrames(ms, offsetMs_, framesPerMs_,

@@ -34,14 +34,16 @@ public:
     /// Registered by the product before any is added.
     static constexpr int kTypeId = 53456;
 
+    // It has nothing to do at the start of a host block, so it asks for no call there.
     DelaySlave() : Module(2, 1)
     {
-        setBeginBlockFlag();
         setSampleRateFlag();
+        setRendersWholeSubBlocks();
     }
 
     bool configure() override;
     void render(int frames) override;
+    void renderOneFrame() override;
     void setSampleRate(float rate) override;
     void handleEvent(const norl::Event& event) override;
 
@@ -61,6 +63,8 @@ private:
     };
 
     const norl::UGDelay* findMaster() noexcept;
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <bool FromStart> void renderFrames(int frames);
 
     Lookup lookup_;
     bool looked_ = false;

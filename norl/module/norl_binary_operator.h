@@ -35,7 +35,7 @@ enum class OperandWiring : std::uint8_t
 template <typename Operation> class BinaryOperator : public Module
 {
 public:
-    BinaryOperator() : Module(2, 1) {}
+    BinaryOperator() : Module(2, 1) { setRendersWholeSubBlocks(); }
 
     void handleEvent(const Event& event) override;
     bool configure() override;
@@ -43,8 +43,9 @@ public:
     void renderOneFrame() override;
 
 private:
-    /// Calls `use(a, b)` with the operands in use: inputs, or c in place of one.
-    template <typename Use> void withOperands(Use&& use);
+    /// Calls `use(a, b)` with the operands in use: inputs (read from the start of the
+    /// sub-block when `fromStart`), or c in place of one.
+    template <bool FromStart, typename Use> void withOperands(Use&& use);
 
     float c_ = 0.0f;
     OperandWiring wiring_ = OperandWiring::bothInputs;
@@ -66,19 +67,19 @@ template <typename Operation> void BinaryOperator<Operation>::handleEvent(const 
 }
 
 template <typename Operation>
-template <typename Use>
+template <bool FromStart, typename Use>
 void BinaryOperator<Operation>::withOperands(Use&& use)
 {
     switch (wiring_)
     {
     case OperandWiring::bothInputs:
-        use(input(0), input(1));
+        use(readFrom<FromStart>(input(0)), readFrom<FromStart>(input(1)));
         break;
     case OperandWiring::cForA:
-        use(c_, input(1));
+        use(c_, readFrom<FromStart>(input(1)));
         break;
     case OperandWiring::cForB:
-        use(input(0), c_);
+        use(readFrom<FromStart>(input(0)), c_);
         break;
     }
 }
@@ -99,8 +100,12 @@ template <typename Operation> bool BinaryOperator<Operation>::configure()
     const bool aUsed = wiring_ != OperandWiring::cForA;
     const bool bUsed = wiring_ != OperandWiring::cForB;
     const bool cZero = std::fabs(c_) <= kEventEpsilon;
+    keepConfiguration();
     if (Operation::silent(wiring_, a.isSilent(), b.isSilent(), cZero))
+    {
         out.markSilent();
+        keepOutputs();
+    }
     else if ((!aUsed || a.isConstant()) && (!bUsed || b.isConstant()))
         out.markConstant();
     else if ((aUsed && a.isVarying()) || (bUsed && b.isVarying()))
@@ -108,25 +113,24 @@ template <typename Operation> bool BinaryOperator<Operation>::configure()
     return true;
 }
 
-template <typename Operation> void BinaryOperator<Operation>::render(int frames)
+template <typename Operation> [[gnu::flatten]] void BinaryOperator<Operation>::render(int frames)
 {
     OutputPort& out = output(0);
     if (out.isSilent())
-    {
-        out.skip();
         return;
-    }
     if (out.isConstant())
     {
-        withOperands(
-            [&](auto&& a, auto&& b) {
+        withOperands<true>(
+            [&](auto&& a, auto&& b)
+            {
                 withReaders(1, a, b,
-                            [&](auto ra, auto rb) { out.write(Operation::of(ra[0], rb[0])); });
+                            [&](auto ra, auto rb)
+                            { out.writeFromStart(Operation::of(ra[0], rb[0])); });
             });
         return;
     }
-    float* __restrict result = out.take(frames);
-    withOperands(
+    float* __restrict result = out.takeFromStart(frames);
+    withOperands<true>(
         [&](auto&& a, auto&& b)
         {
             withReaders(frames, a, b,
@@ -147,7 +151,7 @@ template <typename Operation> void BinaryOperator<Operation>::renderOneFrame()
         return;
     }
     const bool perFrame = !out.isSilent() && !out.isConstant();
-    withOperands(
+    withOperands<false>(
         [&](auto&& a, auto&& b)
         {
             withReaders(1, a, b,

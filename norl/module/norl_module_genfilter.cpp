@@ -61,6 +61,8 @@ bool UGGenFilter::configure()
     {
         // Without a sample rate there is nothing to tune.
         out.markSilent();
+        keepConfiguration();
+        keepOutputs();
         return true;
     }
     // The first-order coefficients hold the rate they were made for.
@@ -77,12 +79,16 @@ bool UGGenFilter::configure()
         control_ = filter_control::controlFor(pitch);
         return true;
     }
+    bool counting = false;
     if (input(0).isSilent())
     {
         if (silentFrames_ > kSilenceFrames)
             out.markSilent();
         if (silentFrames_ <= kSilenceFrames)
+        {
             silentFrames_ += stream().getSubBlockLength();
+            counting = true;
+        }
     }
     else
     {
@@ -90,6 +96,17 @@ bool UGGenFilter::configure()
     }
     control_ = section_ == Section::firstOrder ? filter_control::controlFor(pitch)
                                                : filter_control::controlFor(pitch, input(2));
+    // Not while silence is being counted, nor with a sampled control, whose countdown starts
+    // again in every sub-block.
+    if (out.isSilent())
+    {
+        keepConfiguration();
+        keepOutputs();
+    }
+    else if (!counting && control_ != Control::sampled)
+    {
+        keepConfiguration();
+    }
     return true;
 }
 
@@ -144,10 +161,11 @@ inline void twoZeroCoefficients(Filter& f, float hz, float r, float rate) noexce
 
 } // namespace
 
-template <Control C, UGGenFilter::Section S>
+template <Control C, UGGenFilter::Section S, bool FromStart>
 void UGGenFilter::run(int frames, float* __restrict out)
 {
-    withReaders(frames, input(0), input(1), input(2),
+    withReaders(frames, readFrom<FromStart>(input(0)), readFrom<FromStart>(input(1)),
+                readFrom<FromStart>(input(2)),
                 [&](auto x, auto p, auto r)
                 {
                     Filter f = filter_;
@@ -221,33 +239,30 @@ void UGGenFilter::run(int frames, float* __restrict out)
                 });
 }
 
-template <Control C> void UGGenFilter::runSection(int frames, float* out)
+template <Control C, bool FromStart> void UGGenFilter::runSection(int frames, float* out)
 {
     if (section_ == Section::firstOrder)
-        run<C, Section::firstOrder>(frames, out);
+        run<C, Section::firstOrder, FromStart>(frames, out);
     else
-        run<C, Section::twoZero>(frames, out);
+        run<C, Section::twoZero, FromStart>(frames, out);
 }
 
-void UGGenFilter::render(int frames)
+[[gnu::flatten]] void UGGenFilter::render(int frames)
 {
     OutputPort& out = output(0);
     if (out.isSilent())
-    {
-        out.skip();
         return;
-    }
-    float* to = out.take(frames);
+    float* to = out.takeFromStart(frames);
     switch (control_)
     {
     case Control::varying:
-        runSection<Control::varying>(frames, to);
+        runSection<Control::varying, true>(frames, to);
         break;
     case Control::sampled:
-        runSection<Control::sampled>(frames, to);
+        runSection<Control::sampled, true>(frames, to);
         break;
     default:
-        runSection<Control::constant>(frames, to);
+        runSection<Control::constant, true>(frames, to);
         break;
     }
     recoverIfNotFinite();
@@ -265,19 +280,19 @@ void UGGenFilter::renderOneFrame()
     switch (control_)
     {
     case Control::varying:
-        runSection<Control::varying>(1, to);
+        runSection<Control::varying, false>(1, to);
         break;
     case Control::sampled:
-        runSection<Control::sampled>(1, to);
+        runSection<Control::sampled, false>(1, to);
         break;
     case Control::constant:
         // One slew step on the first frame, then these coefficients until
         // the next sub-block.
-        runSection<Control::varying>(1, to);
+        runSection<Control::varying, false>(1, to);
         control_ = Control::fixed;
         break;
     default:
-        runSection<Control::fixed>(1, to);
+        runSection<Control::fixed, false>(1, to);
         break;
     }
     recoverIfNotFinite();

@@ -24,7 +24,7 @@ class Tuner;
 class UGGenFilter final : public Module
 {
 public:
-    UGGenFilter() : Module(3, 1) {}
+    UGGenFilter() : Module(3, 1) { setRendersWholeSubBlocks(); }
 
     void handleEvent(const Event& event) override;
     bool configure() override;
@@ -58,8 +58,9 @@ private:
     /// Far from any angular frequency, so that the next update recomputes.
     static constexpr float kUnmade = -1000.0f;
 
-    template <Control C, Section S> void run(int frames, float* __restrict out);
-    template <Control C> void runSection(int frames, float* out);
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <Control C, Section S, bool FromStart> void run(int frames, float* __restrict out);
+    template <Control C, bool FromStart> void runSection(int frames, float* out);
     /// A sound state again after a frame that was not finite.
     void recoverIfNotFinite() noexcept;
     void clearFilter() noexcept { filter_ = Filter{}; }

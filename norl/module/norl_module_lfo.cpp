@@ -98,6 +98,7 @@ bool UGLFO::configure()
         out.markSilent();
     else if (phase.isConstant())
         out.markConstant();
+    keepConfiguration();
     return true;
 }
 
@@ -118,7 +119,7 @@ template <typename Shape> void UGLFO::renderShape(int frames)
     {
         // The output is silent or constant, so readers see at most the first
         // frame; the glide still moves on by every frame of the sub-block.
-        const float p = phase.value();
+        const float p = *phase.takeFromStart(frames);
         float y = Shape::next(p, last_);
         const float first = y;
         if constexpr (Shape::smoothed)
@@ -126,15 +127,13 @@ template <typename Shape> void UGLFO::renderShape(int frames)
                 y = Shape::next(p, y);
         if (frames > 0)
             last_ = y;
-        if (out.isSilent())
-            out.skip();
-        else
-            out.write(first);
+        if (!out.isSilent())
+            out.writeFromStart(first);
         return;
     }
 
-    const float* __restrict p = phase.take(frames);
-    float* __restrict wave = out.take(frames);
+    const float* __restrict p = phase.takeFromStart(frames);
+    float* __restrict wave = out.takeFromStart(frames);
     if constexpr (Shape::smoothed)
     {
         float y = last_;
@@ -154,7 +153,7 @@ template <typename Shape> void UGLFO::renderShape(int frames)
     }
 }
 
-void UGLFO::render(int frames)
+[[gnu::flatten]] void UGLFO::render(int frames)
 {
     withShape([&](auto shape) { renderShape<decltype(shape)>(frames); });
     keepStateFinite();

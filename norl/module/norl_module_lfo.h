@@ -23,7 +23,7 @@ public:
         kSquare = 4
     };
 
-    UGLFO() : Module(1, 1) {}
+    UGLFO() : Module(1, 1) { setRendersWholeSubBlocks(); }
 
     void bindPorts() override;
     void handleEvent(const Event& event) override;

@@ -10,16 +10,27 @@ bool UGMixer::configure()
     {
         InputPort& in = input(i);
         if (!in.isSilent())
-            entries_[static_cast<std::size_t>(count_++)] = {in.cursor(), in.stride()};
+            entries_[static_cast<std::size_t>(count_++)] = &in;
     }
     OutputPort& out = output(0);
     if (count_ == 0)
         out.markSilent();
     out.markVarying();
+    keepConfiguration();
     return true;
 }
 
-void UGMixer::render(int frames)
+[[gnu::flatten]] void UGMixer::render(int frames)
+{
+    renderFrames<true>(frames);
+}
+
+void UGMixer::renderOneFrame()
+{
+    renderFrames<false>(1);
+}
+
+template <bool FromStart> void UGMixer::renderFrames(int frames)
 {
     OutputPort& out = output(0);
     if (count_ == 0)
@@ -27,14 +38,14 @@ void UGMixer::render(int frames)
         out.skip();
         return;
     }
-    float* __restrict sum = out.take(frames);
+    float* __restrict sum = FromStart ? out.takeFromStart(frames) : out.take(frames);
     // One pass per input keeps every loop free of tests; adding input after
     // input is the same left-to-right order as summing each frame at once.
     for (int e = 0; e < count_; ++e)
     {
-        Entry& entry = entries_[static_cast<std::size_t>(e)];
-        const float* __restrict in = entry.read;
-        if (entry.stride == 0)
+        InputPort& port = *entries_[static_cast<std::size_t>(e)];
+        const float* __restrict in = FromStart ? port.takeFromStart(frames) : port.take(frames);
+        if (port.isConstant())
         {
             const float c = in[0];
             if (e == 0)
@@ -52,8 +63,6 @@ void UGMixer::render(int frames)
             else
                 for (int i = 0; i < frames; ++i)
                     sum[i] += in[i];
-            // Frame-by-frame rendering (inside a cycle) reads on from here.
-            entry.read += frames;
         }
     }
 }

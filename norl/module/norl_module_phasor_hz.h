@@ -18,7 +18,11 @@ namespace norl
 class UGPhasorHz final : public Module
 {
 public:
-    UGPhasorHz() : Module(1, 2) { setSampleRateFlag(); }
+    UGPhasorHz() : Module(1, 2)
+    {
+        setSampleRateFlag();
+        setRendersWholeSubBlocks();
+    }
 
     void setSampleRate(float rate) override;
     bool configure() override;
@@ -31,6 +35,21 @@ private:
     void track(float hz) noexcept;
     void renderTracking(int frames);
     void renderSteady(int frames);
+    /// Writes `frames` phases, each the one before plus `increment` in float as
+    /// a plain loop of additions gives them, and returns the phase after them.
+    /// The additions would be one slow chain; runs of them that add the same
+    /// step are written without it.
+    float accumulate(float phase, float increment, float* out, int frames) noexcept;
+
+    /// From `phase` on, the next `left` additions of `increment` each add `step`
+    /// (see sameStepRun).
+    struct SameStepRun
+    {
+        float phase = 0.0f;
+        float increment = 0.0f;
+        float step = 0.0f;
+        int left = 0;
+    };
 
     float phase_ = 0.0f;
     float increment_ = 0.0f;
@@ -38,6 +57,7 @@ private:
     float secondsPerFrame_ = 0.0f;
     bool steady_ = false;   ///< input 0 is constant in this sub-block
     bool checkDue_ = false; ///< frame by frame: the steady input is still to be read
+    SameStepRun run_;
 };
 
 } // namespace norl

@@ -32,10 +32,12 @@ bool UGWidenStereo::configure()
 {
     const InputPort& left = input(0);
     const InputPort& right = input(1);
+    keepConfiguration();
     if (left.isSilent() && right.isSilent())
     {
         output(0).markSilent();
         output(1).markSilent();
+        keepOutputs();
     }
     // Otherwise unmarked, even for constant inputs: readers take every frame.
     if (left.isVarying() || right.isVarying())
@@ -46,7 +48,17 @@ bool UGWidenStereo::configure()
     return true;
 }
 
-void UGWidenStereo::render(int frames)
+[[gnu::flatten]] void UGWidenStereo::render(int frames)
+{
+    renderFrames<true>(frames);
+}
+
+void UGWidenStereo::renderOneFrame()
+{
+    renderFrames<false>(1);
+}
+
+template <bool FromStart> void UGWidenStereo::renderFrames(int frames)
 {
     InputPort& left = input(0);
     InputPort& right = input(1);
@@ -58,10 +70,11 @@ void UGWidenStereo::render(int frames)
         outRight.skip();
         return;
     }
-    float* __restrict l = outLeft.take(frames);
-    float* __restrict r = outRight.take(frames);
+    float* __restrict l = FromStart ? outLeft.takeFromStart(frames) : outLeft.take(frames);
+    float* __restrict r = FromStart ? outRight.takeFromStart(frames) : outRight.take(frames);
     const float offset = offset_;
-    withReaders(frames, left, right, input(2),
+    withReaders(frames, readFrom<FromStart>(left), readFrom<FromStart>(right),
+                readFrom<FromStart>(input(2)),
                 [&](auto rl, auto rr, auto rw)
                 {
                     auto frame = [&](int i, WidthGains gain)

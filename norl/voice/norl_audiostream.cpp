@@ -12,6 +12,7 @@ AudioStream::AudioStream()
       post_(std::make_unique<Chain>(kPostChain, *this))
 {
     silentPort_.buffer_ = silentPort_.cursor_ = silent_.frames;
+    silentPort_.frames_ = silent_.frames;
     silentPort_.markSilent();
     pre_->setActive(true);
     post_->setActive(true);
@@ -63,6 +64,7 @@ void AudioStream::setVoiceManager(std::shared_ptr<VoiceManager> manager)
         voices_.push_back(std::make_unique<Chain>(v, *this));
     post_->markInputsDirty();
     graphDirty_ = true;
+    unsettled_ = true;
 }
 
 Chain* AudioStream::getChain(std::int32_t id) const noexcept
@@ -112,6 +114,9 @@ void AudioStream::addModuleToChain(int typeId, std::int32_t chainId, std::int32_
     if (!chain->addModule(module, moduleId))
         return; // a full chain: the module is destroyed here and listed nowhere
     ++structureVersion_;
+    unsettled_ = true;
+    settled_.reserve(static_cast<std::size_t>(added->outputCount()),
+                     static_cast<std::size_t>(added->inputCount()), 1);
     const ModuleEntry entry{chainId, moduleId, added};
     if (added->wantsBeginBlock())
         beginBlockList_.push_back(entry);
@@ -156,6 +161,7 @@ void AudioStream::sendData(std::int32_t chainId, std::int32_t moduleId, const vo
     const Chain* chain = getChain(chainId);
     if (chain == nullptr)
         return;
+    unsettled_ = true;
     if (chainId >= 0)
         for (const std::int32_t linked : chain->getLinkedChains())
             if (Module* module = getModule(linked, moduleId))
@@ -318,6 +324,7 @@ void AudioStream::setSampleRate(float rate)
         return;
     sampleRate_ = rate;
     controlPeriod_ = static_cast<int>(rate / 2500.0f);
+    unsettled_ = true;
     for (const ModuleEntry& entry : sampleRateList_)
         entry.module->setSampleRate(rate);
 }
@@ -370,23 +377,18 @@ void AudioStream::process(const float* const* inputs, float* const* outputs, int
 
         // Every chain is brought up to date; one cycle anywhere switches all
         // chains to the feedback-aware configure.
-        bool feedback = pre_->updateProcessingOrder();
-        feedback |= post_->updateProcessingOrder();
-        for (const auto& voice : voices_)
-            feedback |= voice->updateProcessingOrder();
-
-        forEachChain(
-            [&](Chain& chain)
-            {
-                if (!chain.isActive())
-                    return;
-                if (feedback)
-                    chain.configureAllWithFeedback();
-                else
-                    chain.configureAll();
-                if (chain.isActive())
-                    chain.process(length);
-            });
+        if (ordersDue_ || firstSubBlock_)
+        {
+            ordersDue_ = false;
+            bool feedback = pre_->updateProcessingOrder();
+            feedback |= post_->updateProcessingOrder();
+            for (const auto& voice : voices_)
+                feedback |= voice->updateProcessingOrder();
+            cycles_ = feedback;
+            // A switched-off chain keeps its flag until it is switched on.
+            forEachChain([&](const Chain& chain) { ordersDue_ |= chain.needsResort(); });
+        }
+        renderChains(length);
 
         writeHostOutputs(outputs, position, length, accumulate);
         position += length;
@@ -396,9 +398,82 @@ void AudioStream::process(const float* const* inputs, float* const* outputs, int
     cpuLoad_.stop();
 }
 
+void AudioStream::renderChains(int frames)
+{
+    // A chain switched on or off changes what its readers see.
+    forEachChain(
+        [&](Chain& chain)
+        {
+            if (chain.isActive() != chain.wasActive())
+            {
+                chain.noteActive();
+                unsettled_ = true;
+            }
+        });
+    // A chain renders without configuring while nothing has changed since the sub-block
+    // before: no event has reached it, nothing has unsettled the stream, and no reader has
+    // had to look again, neither in this sub-block so far nor in the last one (for readers
+    // rendered before their sources). When that holds for every chain, one plan renders them.
+    const bool steady = !cycles_ && !unsettled_ && !movedLastSubBlock_;
+    if (steady && settledReady_ && !chainEvents_)
+    {
+        settled_.render(frames);
+        return;
+    }
+    chainEvents_ = false;
+    settledReady_ = false;
+    bool moved = false;
+    bool allSettled = !cycles_;
+    forEachChain(
+        [&](Chain& chain)
+        {
+            if (!chain.isActive())
+                return;
+            if (steady && !unsettled_ && !moved && chain.canRenderSettled())
+            {
+                chain.renderSettled(frames);
+                return;
+            }
+            if (cycles_)
+            {
+                chain.configureAllWithFeedback();
+                moved = true;
+            }
+            else
+            {
+                moved |= chain.configureAll();
+            }
+            if (!chain.isActive())
+            {
+                chain.forgetSettledRendering();
+                return;
+            }
+            chain.process(frames);
+            if (cycles_)
+                chain.forgetSettledRendering();
+            else
+                chain.noteSettledRendering();
+            allSettled = allSettled && chain.canRenderSettled();
+        });
+    movedLastSubBlock_ = moved || unsettled_;
+    if (allSettled && !movedLastSubBlock_)
+    {
+        settled_.clear();
+        forEachChain(
+            [&](const Chain& chain)
+            {
+                if (chain.isActive())
+                    settled_.append(chain.settledPlan());
+            });
+        settledReady_ = true;
+    }
+    unsettled_ = false;
+}
+
 void AudioStream::activateGraph()
 {
     graphDirty_ = false;
+    unsettled_ = true;
     pre_->clearActivation();
     for (const auto& voice : voices_)
         voice->clearActivation();
@@ -450,25 +525,26 @@ void AudioStream::writeHostOutputs(float* const* outputs, int position, int fram
             continue;
         destination += position;
         const OutputPort& out = module->output(entry.outputIndex);
-        if (out.isSilent() || out.buffer() == nullptr)
+        const float* from = out.frames();
+        if (out.isSilent() || from == nullptr)
         {
             if (!accumulate)
                 std::fill_n(destination, frames, 0.0f);
         }
         else if (out.isConstant())
         {
-            const float value = out.buffer()[0];
+            const float value = from[0];
             for (int i = 0; i < frames; ++i)
                 destination[i] = accumulate ? destination[i] + value : value;
         }
         else if (accumulate)
         {
             for (int i = 0; i < frames; ++i)
-                destination[i] += out.buffer()[i];
+                destination[i] += from[i];
         }
         else
         {
-            std::copy_n(out.buffer(), frames, destination);
+            std::copy_n(from, frames, destination);
         }
     }
 }
@@ -485,6 +561,19 @@ template <typename Visit> void AudioStream::forEachVoiceInRange(const Event& eve
 
 void AudioStream::dispatchEvent(const Event& event)
 {
+    switch (event.type)
+    {
+    case kReconnect:
+    case kResort:
+    case kVoiceLimit:
+    case kAllocateVoices:
+    case kTunerKind:
+    case kPolyphony:
+        unsettled_ = true;
+        break;
+    default:
+        break;
+    }
     switch (event.type)
     {
     case kReconnect:
@@ -530,6 +619,7 @@ void AudioStream::dispatchEvent(const Event& event)
         break;
     }
 
+    chainEvents_ = true;
     switch (event.chain)
     {
     case kNoChain:
