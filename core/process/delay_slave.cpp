@@ -62,6 +62,22 @@ bool DelaySlave::configure()
     renderFrames<true>(frames);
 }
 
+[[gnu::flatten]] void DelaySlave::renderInstances(norl::Module* const* instances, int count,
+                                                  int frames)
+{
+    norl::renderEachInstance<DelaySlave>(instances, count, frames);
+}
+
+void DelaySlave::advance(int frames) noexcept
+{
+    // Whole frames below 2^24: one subtraction wraps them exactly as the fold would.
+    const float length = static_cast<float>(length_);
+    const float next = readPosition_ + static_cast<float>(frames);
+    readPosition_ = next < length            ? next
+                    : next - length < length ? next - length
+                                             : norl::wrapIntoRing(next, length);
+}
+
 void DelaySlave::renderOneFrame()
 {
     renderFrames<false>(1);
@@ -86,12 +102,7 @@ template <bool FromStart> void DelaySlave::renderFrames(int frames)
                                                                          frames);
                                                 });
                       });
-    // Whole frames below 2^24: one subtraction wraps them exactly as the fold would.
-    const float length = static_cast<float>(length_);
-    const float next = readPosition_ + static_cast<float>(frames);
-    readPosition_ = next < length            ? next
-                    : next - length < length ? next - length
-                                             : norl::wrapIntoRing(next, length);
+    advance(frames);
 }
 
 } // namespace velmora

@@ -39,11 +39,14 @@ public:
     {
         setSampleRateFlag();
         setRendersWholeSubBlocks();
+        // The master renders before: in a lower voice chain, of another run.
+        setRendersInRuns();
     }
 
     bool configure() override;
     void render(int frames) override;
     void renderOneFrame() override;
+    void renderInstances(norl::Module* const* instances, int count, int frames) override;
     void setSampleRate(float rate) override;
     void handleEvent(const norl::Event& event) override;
 
@@ -65,6 +68,8 @@ private:
     const norl::UGDelay* findMaster() noexcept;
     /// From the start of the sub-block, or frame by frame from the cursors.
     template <bool FromStart> void renderFrames(int frames);
+    /// The read position `frames` on, round the ring.
+    void advance(int frames) noexcept;
 
     Lookup lookup_;
     bool looked_ = false;

@@ -80,18 +80,26 @@ inline __m128 fourDelays(const ConstantReader& delays, int) noexcept
 }
 #endif
 
+/// readRingBehind for a ring shorter than the sub-block, whose write position
+/// wraps more than once: the positions into an array, then the reads.
+template <typename Delays>
+[[gnu::noinline]] void readBehindShortRing(const float* ring, int length, float start,
+                                           const Delays& delays, float* out, int frames) noexcept
+{
+    float positions[kMaxSubBlock];
+    ringPositionsBehind(start, delays, length, positions, frames);
+    readRing(ring, positions, out, frames);
+}
+
 /// readRingBehind: the positions of ringPositionsBehind, computed four at a
 /// time beside the reads instead of into an array.
 template <typename Delays>
-void readBehind(const float* __restrict ring, int length, float start, const Delays& delays,
-                float* __restrict out, int frames) noexcept
+[[gnu::noinline]] void readBehind(const float* __restrict ring, int length, float start,
+                                  const Delays& delays, float* __restrict out, int frames) noexcept
 {
     if (frames > length)
     {
-        // A ring shorter than the sub-block: the write position wraps more than once.
-        float positions[kMaxSubBlock];
-        ringPositionsBehind(start, delays, length, positions, frames);
-        readRing(ring, positions, out, frames);
+        readBehindShortRing(ring, length, start, delays, out, frames);
         return;
     }
     // The write position of frame k is first + k, less the length once it

@@ -18,6 +18,7 @@ public:
     {
         setSampleRateFlag();
         setRendersWholeSubBlocks();
+        setRendersInRuns();
     }
 
     void handleEvent(const Event& event) override;

@@ -49,6 +49,12 @@ void UGGenFilter::reset()
     clearFilter();
 }
 
+void UGGenFilter::clearFilter() noexcept
+{
+    filter_ = Filter{};
+    coefficientTuner_ = nullptr;
+}
+
 bool UGGenFilter::configure()
 {
     tuner_ = stream().getTuner();
@@ -70,6 +76,7 @@ bool UGGenFilter::configure()
     {
         filterRate_ = rate_;
         filter_.previousW = kUnmade;
+        coefficientTuner_ = nullptr;
     }
 
     const InputPort& pitch = input(1);
@@ -159,6 +166,30 @@ inline void twoZeroCoefficients(Filter& f, float hz, float r, float rate) noexce
     f.c2 = a2 * g;
 }
 
+/// The first-order section over `frames` frames with coefficients that stay: y = ((c0 * in +
+/// c1 * s1) + c2 * s2) + 1e-8 as frame by frame, in = x + 1e-8, but in two passes: the input
+/// terms, which vectorise, into `out`, then the recursion.
+template <typename X, typename Filter>
+inline void firstOrderRun(const X& x, float* __restrict out, int frames, Filter& f) noexcept
+{
+    if (frames <= 0)
+        return;
+    const float c0 = f.c0;
+    const float c1 = f.c1;
+    const float c2 = f.c2;
+    out[0] = c0 * (x[0] + kDenormalGuard) + c1 * f.s1;
+    for (int i = 1; i < frames; ++i)
+        out[i] = c0 * (x[i] + kDenormalGuard) + c1 * (x[i - 1] + kDenormalGuard);
+    float y = f.s2;
+    for (int i = 0; i < frames; ++i)
+    {
+        y = out[i] + c2 * y + kDenormalGuard;
+        out[i] = y;
+    }
+    f.s1 = x[frames - 1] + kDenormalGuard;
+    f.s2 = y;
+}
+
 } // namespace
 
 template <Control C, UGGenFilter::Section S, bool FromStart>
@@ -192,11 +223,28 @@ void UGGenFilter::run(int frames, float* __restrict out)
                             resonance = bounded(r[i], resonance);
                     };
 
-                    if constexpr (C == Control::constant)
+                    if constexpr (C == Control::constant && S == Section::firstOrder)
+                    {
+                        // The same pitch with the same tuner gives the same coefficients.
+                        take(0);
+                        if (pitch != coefficientPitch_ || tuner_ != coefficientTuner_)
+                        {
+                            update();
+                            coefficientPitch_ = pitch;
+                            coefficientTuner_ = tuner_;
+                        }
+                        firstOrderRun(x, out, frames, f);
+                        filter_ = f;
+                        pitch_ = pitch;
+                        return;
+                    }
+                    else if constexpr (C == Control::constant)
                     {
                         take(0);
                         update();
                     }
+                    // Coefficients made here are not those of a constant pitch.
+                    coefficientTuner_ = nullptr;
                     for (int i = 0; i < frames; ++i)
                     {
                         if constexpr (C == Control::varying)

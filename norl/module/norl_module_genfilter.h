@@ -63,7 +63,7 @@ private:
     template <Control C, bool FromStart> void runSection(int frames, float* out);
     /// A sound state again after a frame that was not finite.
     void recoverIfNotFinite() noexcept;
-    void clearFilter() noexcept { filter_ = Filter{}; }
+    void clearFilter() noexcept;
 
     int silentFrames_ = 0;
     float pitch_ = 0.0f;
@@ -79,6 +79,10 @@ private:
     /// made for.
     float rate_ = 0.0f;
     float filterRate_ = 0.0f;
+    /// The pitch and tuner the coefficients of a constant pitch were last made from; no tuner
+    /// while they are to be made again.
+    float coefficientPitch_ = 0.0f;
+    const Tuner* coefficientTuner_ = nullptr;
 };
 
 } // namespace norl

@@ -1,5 +1,7 @@
 #include "norl/module/norl_module_mixer.h"
 
+#include "norl/module/norl_readers.h"
+
 namespace norl
 {
 
@@ -39,32 +41,40 @@ template <bool FromStart> void UGMixer::renderFrames(int frames)
         return;
     }
     float* __restrict sum = FromStart ? out.takeFromStart(frames) : out.take(frames);
-    // One pass per input keeps every loop free of tests; adding input after
-    // input is the same left-to-right order as summing each frame at once.
-    for (int e = 0; e < count_; ++e)
+    // Two inputs a pass keep every loop free of tests; (sum + a) + b adds input after input,
+    // the same left-to-right order as summing each frame at once.
+    auto read = [&](int e) -> InputPort& { return *entries_[static_cast<std::size_t>(e)]; };
+    int e = 0;
+    if (count_ == 1)
     {
-        InputPort& port = *entries_[static_cast<std::size_t>(e)];
-        const float* __restrict in = FromStart ? port.takeFromStart(frames) : port.take(frames);
-        if (port.isConstant())
-        {
-            const float c = in[0];
-            if (e == 0)
-                for (int i = 0; i < frames; ++i)
-                    sum[i] = c;
-            else
-                for (int i = 0; i < frames; ++i)
-                    sum[i] += c;
-        }
-        else
-        {
-            if (e == 0)
-                for (int i = 0; i < frames; ++i)
-                    sum[i] = in[i];
-            else
-                for (int i = 0; i < frames; ++i)
-                    sum[i] += in[i];
-        }
+        withReaders(frames, readFrom<FromStart>(read(0)),
+                    [&](auto a)
+                    {
+                        for (int i = 0; i < frames; ++i)
+                            sum[i] = a[i];
+                    });
+        return;
     }
+    withReaders(frames, readFrom<FromStart>(read(0)), readFrom<FromStart>(read(1)),
+                [&](auto a, auto b)
+                {
+                    for (int i = 0; i < frames; ++i)
+                        sum[i] = a[i] + b[i];
+                });
+    for (e = 2; e + 1 < count_; e += 2)
+        withReaders(frames, readFrom<FromStart>(read(e)), readFrom<FromStart>(read(e + 1)),
+                    [&](auto a, auto b)
+                    {
+                        for (int i = 0; i < frames; ++i)
+                            sum[i] = sum[i] + a[i] + b[i];
+                    });
+    if (e < count_)
+        withReaders(frames, readFrom<FromStart>(read(e)),
+                    [&](auto a)
+                    {
+                        for (int i = 0; i < frames; ++i)
+                            sum[i] += a[i];
+                    });
 }
 
 } // namespace norl

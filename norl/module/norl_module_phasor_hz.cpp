@@ -128,10 +128,114 @@ bool UGPhasorHz::configure()
 
 [[gnu::flatten]] void UGPhasorHz::render(int frames)
 {
+    if (renderWithinRun(frames))
+        return;
     if (steady_)
         renderSteady(frames);
     else
         renderTracking(frames);
+}
+
+inline bool UGPhasorHz::renderWithinRun(int frames) noexcept
+{
+    // renderSteady when the frequency stays, no wrap is due and the whole sub-block lies
+    // inside the run of same-step additions that the last one was in.
+    if (!steady_)
+        return false;
+    const float difference = std::fabs(trackedHz_ - *input(0).takeFromStart(frames));
+    const float phase = phase_;
+    const float increment = increment_;
+    const float whole = static_cast<float>(frames);
+    if (!(difference <= kPitchEpsilon) || !(whole * increment + phase < 1.0f) ||
+        run_.left < frames || phase != run_.phase || increment != run_.increment)
+        return false;
+    output(1).writeFromStart(increment);
+    writePhaseRun(output(0).takeFromStart(frames), phase, run_.step, frames);
+    float next = phase + whole * run_.step;
+    run_.left -= frames;
+    run_.phase = next;
+    if (next >= 1.0f)
+        next -= 1.0f;
+    phase_ = next;
+    return true;
+}
+
+[[gnu::flatten]] void UGPhasorHz::renderInstances(Module* const* instances, int count, int frames)
+{
+    int n = 0;
+    for (; n + 4 <= count; n += 4)
+    {
+        UGPhasorHz* const four[4] = {
+            static_cast<UGPhasorHz*>(instances[n]), static_cast<UGPhasorHz*>(instances[n + 1]),
+            static_cast<UGPhasorHz*>(instances[n + 2]), static_cast<UGPhasorHz*>(instances[n + 3])};
+        if (!renderFour(four, frames))
+            for (UGPhasorHz* phasor : four)
+                phasor->UGPhasorHz::render(frames);
+    }
+    for (; n < count; ++n)
+        static_cast<UGPhasorHz*>(instances[n])->UGPhasorHz::render(frames);
+}
+
+bool UGPhasorHz::renderFour(UGPhasorHz* const* four, int frames) noexcept
+{
+#if defined(__SSE2__)
+    const float whole = static_cast<float>(frames);
+    alignas(16) float phases[4];
+    alignas(16) float increments[4];
+    float* out[4];
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        const UGPhasorHz& m = *four[lane];
+        const float difference = std::fabs(m.trackedHz_ - *m.input(0).start());
+        if (!m.steady_ || !(difference <= kPitchEpsilon) ||
+            !(whole * m.increment_ + m.phase_ < 1.0f))
+            return false;
+        phases[lane] = m.phase_;
+        increments[lane] = m.increment_;
+        out[lane] = m.output(0).buffer();
+    }
+    // minps(below, x) is std::min(x, below), as in writePhaseRun.
+    const __m128 below = _mm_set1_ps(phasor::kBelowOne);
+    const __m128 increment = _mm_load_ps(increments);
+    __m128 phase = _mm_load_ps(phases);
+    int k = 0;
+    for (; k + 4 <= frames; k += 4)
+    {
+        __m128 f0 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        __m128 f1 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        __m128 f2 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        __m128 f3 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+        _mm_storeu_ps(out[0] + k, f0);
+        _mm_storeu_ps(out[1] + k, f1);
+        _mm_storeu_ps(out[2] + k, f2);
+        _mm_storeu_ps(out[3] + k, f3);
+    }
+    for (; k < frames; ++k)
+    {
+        alignas(16) float now[4];
+        _mm_store_ps(now, _mm_min_ps(below, phase));
+        phase = _mm_add_ps(phase, increment);
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane][k] = now[lane];
+    }
+    _mm_store_ps(phases, phase);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        UGPhasorHz& m = *four[lane];
+        m.output(1).writeFromStart(m.increment_);
+        m.phase_ = phases[lane] >= 1.0f ? phases[lane] - 1.0f : phases[lane];
+    }
+    return true;
+#else
+    (void)four;
+    (void)frames;
+    return false;
+#endif
 }
 
 void UGPhasorHz::renderTracking(int frames)

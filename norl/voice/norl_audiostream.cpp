@@ -4,6 +4,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace norl
 {
 
@@ -457,17 +461,66 @@ void AudioStream::renderChains(int frames)
         });
     movedLastSubBlock_ = moved || unsettled_;
     if (allSettled && !movedLastSubBlock_)
-    {
-        settled_.clear();
-        forEachChain(
-            [&](const Chain& chain)
-            {
-                if (chain.isActive())
-                    settled_.append(chain.settledPlan());
-            });
-        settledReady_ = true;
-    }
+        gatherSettledPlans();
     unsettled_ = false;
+}
+
+void AudioStream::gatherSettledPlans()
+{
+    settled_.clear();
+    settled_.append(pre_->settledPlan());
+    // Runs of linked voice chains with the same plans render module by module.
+    constexpr int kLongestRun = 64;
+    std::array<const SettledPlan*, kLongestRun> run{};
+    auto follows = [&](int v, int next)
+    {
+        const Chain& chain = *voices_[static_cast<std::size_t>(v)];
+        const auto& links = chain.getLinkedChains();
+        return std::find(links.begin(), links.end(), next) != links.end();
+    };
+    const int count = voiceChainCount();
+    for (int v = 0; v < count;)
+    {
+        const Chain& first = *voices_[static_cast<std::size_t>(v)];
+        if (!first.isActive())
+        {
+            ++v;
+            continue;
+        }
+        int end = v + 1;
+        while (end < count && end - v < kLongestRun)
+        {
+            const Chain& next = *voices_[static_cast<std::size_t>(end)];
+            if (!next.isActive() || !follows(end - 1, end))
+                break;
+            ++end;
+        }
+        // Every plan of the run checked against the first, over the whole of the run.
+        while (end - v > 1)
+        {
+            bool all = true;
+            for (int w = v + 1; w < end && all; ++w)
+                all = first.settledPlan().canRunWith(
+                    voices_[static_cast<std::size_t>(w)]->settledPlan(), v, end - 1);
+            if (all)
+                break;
+            --end;
+        }
+        if (end - v > 1)
+        {
+            for (int w = v; w < end; ++w)
+                run[static_cast<std::size_t>(w - v)] =
+                    &voices_[static_cast<std::size_t>(w)]->settledPlan();
+            settled_.appendRun(run.data(), end - v);
+        }
+        else
+        {
+            settled_.append(first.settledPlan());
+        }
+        v = end;
+    }
+    settled_.append(post_->settledPlan());
+    settledReady_ = true;
 }
 
 void AudioStream::activateGraph()
@@ -491,6 +544,24 @@ void AudioStream::activateGraph()
     post_->applyActivation();
 }
 
+namespace
+{
+
+/// Copies frames; in line, since host blocks are short and a library call costs more than the
+/// copy.
+inline void copyFrames(const float* __restrict from, float* __restrict to, int frames) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= frames; i += 4)
+        _mm_storeu_ps(to + i, _mm_loadu_ps(from + i));
+#endif
+    for (; i < frames; ++i)
+        to[i] = from[i];
+}
+
+} // namespace
+
 void AudioStream::copyHostInputs(const float* const* inputs, int position, int frames)
 {
     for (std::size_t channel = 0; channel < inputMap_.size(); ++channel)
@@ -505,7 +576,7 @@ void AudioStream::copyHostInputs(const float* const* inputs, int position, int f
             continue;
         const float* source = inputs != nullptr ? inputs[channel] : nullptr;
         if (entry.enabled && source != nullptr)
-            std::copy_n(source + position, frames, destination);
+            copyFrames(source + position, destination, frames);
         else
             std::fill_n(destination, frames, 0.0f);
     }
@@ -544,7 +615,7 @@ void AudioStream::writeHostOutputs(float* const* outputs, int position, int fram
         }
         else
         {
-            std::copy_n(from, frames, destination);
+            copyFrames(from, destination, frames);
         }
     }
 }

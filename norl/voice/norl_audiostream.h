@@ -8,6 +8,7 @@
 #include "norl/voice/norl_tuner.h"
 #include "norl/voice/norl_voicemanager.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -173,6 +174,7 @@ private:
     template <typename Visit> void forEachChain(Visit&& visit);
     void activateGraph();
     void renderChains(int frames);
+    void gatherSettledPlans();
     void copyHostInputs(const float* const* inputs, int position, int frames);
     void writeHostOutputs(float* const* outputs, int position, int frames, bool accumulate);
     void sortPending();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace norl
@@ -237,6 +238,182 @@ TEST(SettledRenderingTest, AModuleInACycleDoesNotPassItsInputThrough)
         for (std::size_t k = lag; k < fade.size(); ++k)
             ASSERT_EQ(fade[k], sum[k - lag]) << "frame " << k;
     }
+}
+
+/// Six linked voices, each an LFO of its own rate (a constant, a phasor, a sine), scaled by
+/// a depth of its own and delaying the host input by 20 ms plus that much; the post chain
+/// sums them. The outputs each voice has of its own: all, so that the settled voices render
+/// module by module; or only some, and the voices render chain by chain.
+struct LinkedVoices
+{
+    enum class Own
+    {
+        everything,
+        allButTheConstants, ///< the rate and the depth share their buffers
+        theConstants,       ///< and the delay: the modules that render share theirs
+        onlyTheDelay,
+    };
+
+    static constexpr int kVoices = 6;
+    static constexpr std::int32_t kRate = 1;
+    static constexpr std::int32_t kPhase = 2;
+    static constexpr std::int32_t kSine = 3;
+    static constexpr std::int32_t kDepth = 4;
+    static constexpr std::int32_t kScaled = 5;
+    static constexpr std::int32_t kDelay = 6;
+    static constexpr std::int32_t kInput = 7;
+    static constexpr std::int32_t kSum = 8;
+
+    AudioStream stream;
+
+    explicit LinkedVoices(Own own)
+    {
+        stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(kVoices));
+        for (int a = 0; a < kVoices; ++a)
+            for (int b = 0; b < kVoices; ++b)
+                if (a != b)
+                    stream.linkChains(a, b);
+        stream.keepOutputPrivate(kDelay, 0);
+        if (own == Own::everything || own == Own::allButTheConstants)
+        {
+            for (const std::int32_t id : {kSine, kScaled})
+                stream.keepOutputPrivate(id, 0);
+            stream.keepOutputPrivate(kPhase, 0);
+            stream.keepOutputPrivate(kPhase, 1);
+        }
+        if (own == Own::everything || own == Own::theConstants)
+            for (const std::int32_t id : {kRate, kDepth})
+                stream.keepOutputPrivate(id, 0);
+        stream.addModule(kTypeBuffer, kPreChain, kInput);
+        stream.addModule(kTypeStatic, 0, kRate);
+        stream.addModule(kTypePhasorHz, 0, kPhase);
+        stream.addModule(kTypeLFO, 0, kSine);
+        stream.addModule(kTypeInertiaV, 0, kDepth);
+        stream.addModule(kType2Multiply, 0, kScaled);
+        stream.addModule(kTypeDelay, 0, kDelay);
+        stream.connect(0, kRate, 0, 0, kPhase, 0);
+        stream.connect(0, kPhase, 0, 0, kSine, 0);
+        stream.connect(0, kSine, 0, 0, kScaled, 0);
+        stream.connect(0, kDepth, 0, 0, kScaled, 1);
+        stream.connect(kPreChain, kInput, 0, 0, kDelay, 0);
+        stream.connect(0, kScaled, 0, 0, kDelay, 1);
+        stream.addModule(kTypeMixer, kPostChain, kSum);
+        for (int v = 0; v < kVoices; ++v)
+            stream.connect(v, kDelay, 0, kPostChain, kSum, v);
+        const std::int32_t line[2] = {0, 40};
+        stream.sendData(0, kDelay, line);
+        stream.setInputChannelCount(1);
+        stream.mapInput(0, kInput, 0);
+        stream.setInputChannelEnabled(0, true);
+        mapToHost(stream, kSum);
+    }
+
+    static std::vector<Event> start()
+    {
+        std::vector<Event> events{Event().initChainActive(true).targetAllVoices(0),
+                                  Event(kWaveform).targetAllVoices(kSine),
+                                  Event().initValue(20.0f).targetAllVoices(kDelay)};
+        events[1].intValue = 1;
+        for (int v = 0; v < kVoices; ++v)
+        {
+            const auto f = static_cast<float>(v);
+            events.push_back(Event().initValue(0.5f + 3.1f * f).targetVoice(v, kRate));
+            events.push_back(Event().initValue(1.0f + 0.7f * f).targetVoice(v, kDepth));
+        }
+        return events;
+    }
+
+    /// Noise in, in blocks of changing sizes, with a change of depth and of rate on the way.
+    std::vector<float> render()
+    {
+        std::vector<float> noise(48000);
+        unsigned seed = 5;
+        for (float& x : noise)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+        std::vector<float> out(noise.size());
+        static constexpr int kSizes[] = {32, 32, 64, 17, 256, 32, 100};
+        std::vector<Event> events = start();
+        for (std::size_t at = 0, b = 0; at < noise.size(); ++b)
+        {
+            const int n = std::min<int>(kSizes[b % 7], static_cast<int>(noise.size() - at));
+            if (at > 20000 && events.empty() && at < 20100)
+                events.push_back(Event().initValue(2.5f).targetVoice(3, kDepth));
+            if (at > 30000 && at < 30100 && events.empty())
+                events.push_back(Event().initValue(7.25f).targetVoice(4, kRate));
+            const float* inputs[] = {noise.data() + at};
+            float* outputs[] = {out.data() + at};
+            stream.process(inputs, outputs, n, events, false);
+            events.clear();
+            at += static_cast<std::size_t>(n);
+        }
+        return out;
+    }
+};
+
+TEST(SettledRenderingTest, LinkedVoicesRenderedModuleByModuleSoundAsChainByChain)
+{
+    const std::vector<float> reference = LinkedVoices(LinkedVoices::Own::onlyTheDelay).render();
+    ASSERT_GT(*std::max_element(reference.begin(), reference.end()), 0.1f);
+    for (const auto own : {LinkedVoices::Own::everything, LinkedVoices::Own::allButTheConstants,
+                           LinkedVoices::Own::theConstants})
+    {
+        SCOPED_TRACE(static_cast<int>(own));
+        const std::vector<float> out = LinkedVoices(own).render();
+        for (std::size_t k = 0; k < out.size(); ++k)
+            ASSERT_EQ(out[k], reference[k]) << "frame " << k;
+    }
+}
+
+TEST(SettledRenderingTest, VoicesThatReadEachOtherRenderChainByChain)
+{
+    // Voices 1 and 2, linked, each a phasor and a copy (a product by 1), which sorts first;
+    // each copy reads the other voice's phasor. Rendered chain by chain voice 2's copy reads
+    // this sub-block's phases, module by module it would read the last one's.
+    constexpr std::int32_t kRate = 1;
+    constexpr std::int32_t kPhase = 2;
+    constexpr std::int32_t kCopy = 3;
+    constexpr std::int32_t kOut = 4;
+    std::vector<float> heard[2];
+    for (const bool ownBuffers : {true, false})
+    {
+        AudioStream stream;
+        stream.setVoiceManager(std::make_shared<VoiceManager_Unmanaged>(3));
+        stream.linkChains(1, 2);
+        stream.linkChains(2, 1);
+        stream.keepOutputPrivate(kCopy, 0);
+        stream.keepOutputPrivate(kPhase, 0);
+        if (ownBuffers)
+        {
+            stream.keepOutputPrivate(kPhase, 1);
+            stream.keepOutputPrivate(kRate, 0);
+        }
+        stream.addModule(kTypeStatic, 1, kRate);
+        stream.addModule(kTypePhasorHz, 1, kPhase);
+        stream.addModule(kType2Multiply, 1, kCopy);
+        stream.connect(1, kRate, 0, 1, kPhase, 0);
+        stream.addModule(kTypeMixer, kPostChain, kOut);
+        for (const int voice : {1, 2})
+        {
+            stream.connect(voice, kPhase, 0, kPostChain, kOut, voice);
+            stream.connect(voice, kCopy, 0, kPostChain, kOut, voice + 2);
+        }
+        stream.setOutputChannelCount(1);
+        mapToHost(stream, kOut);
+        Event reconnect;
+        reconnect.initReconnect(1, kPhase, 0, 0).targetVoice(2, kCopy);
+        Event back;
+        back.initReconnect(2, kPhase, 0, 0).targetVoice(1, kCopy);
+        std::vector<Event> events{Event().initChainActive(true).targetVoiceRange(1, 3, 0),
+                                  Event().initValue(480.0f).targetVoiceRange(1, 3, kRate),
+                                  Event().initValue(1.0f).targetVoiceRange(1, 3, kCopy), reconnect,
+                                  back};
+        heard[ownBuffers ? 0 : 1] = render(stream, 2048, 32, events);
+    }
+    ASSERT_GT(heard[1].back(), 0.0f);
+    EXPECT_EQ(heard[0], heard[1]);
 }
 
 } // namespace
