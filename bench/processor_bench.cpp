@@ -1,7 +1,9 @@
 // What a block of the processor costs, in units of one stereo juce::dsp::Chorus at its defaults
 // on the same blocks of the same noise, in one run; then what each instance after the first adds
 // to the process's memory and how long it takes to construct and prepare. After the run a table
-// gives each case's CPU time per block (mean, and the spread over the repetitions) and its ratio.
+// gives each case's CPU time per block (mean, and the spread over the repetitions) and its ratio,
+// and a second one the time per frame in blocks of 256, 64 and 32 against blocks of 256: what a
+// block costs beyond its frames.
 //
 //   build/release/bench/velmora_bench [Google Benchmark options]
 #include "core/plugin_core.h"
@@ -102,11 +104,17 @@ struct Rig
     NoiseSource noise;
 };
 
-void noiseBlocks(benchmark::State& state, Rig& rig)
+// The timed loops stay functions of their own, so that a profiler can count them apart from
+// the set-up: valgrind --tool=callgrind --toggle-collect='*timedBlocks*' velmora_bench ...
+
+[[gnu::noinline]] void timedBlocks(benchmark::State& state, Rig& rig, bool silent = false)
 {
     for (auto _ : state)
     {
-        rig.noise.fill(rig.buffer);
+        if (silent)
+            rig.buffer.clear();
+        else
+            rig.noise.fill(rig.buffer);
         rig.core.processBlock(rig.buffer, rig.midi);
     }
 }
@@ -116,29 +124,21 @@ void processor(benchmark::State& state)
 {
     Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     rig.run(0.5);
-    noiseBlocks(state, rig);
+    timedBlocks(state, rig);
 }
 
 /// 20 voices after ten seconds of silence, timed on silence: what the filters' and delay lines'
-/// decay into tiny numbers may cost.
+/// decay into tiny numbers may cost. arg: block frames.
 void processorInSilence(benchmark::State& state)
 {
-    Rig rig(kVoicesSteps, 256);
+    Rig rig(kVoicesSteps, static_cast<int>(state.range(0)));
     rig.run(0.5);
     rig.run(10.0, true);
-    for (auto _ : state)
-    {
-        rig.buffer.clear();
-        rig.core.processBlock(rig.buffer, rig.midi);
-    }
+    timedBlocks(state, rig, true);
 }
 
-/// 20 voices, every continuous parameter set to a new value before every block, as a host
-/// that plays automation does.
-void processorAutomated(benchmark::State& state)
+[[gnu::noinline]] void timedBlocksAutomated(benchmark::State& state, Rig& rig)
 {
-    Rig rig(kVoicesSteps, 256);
-    rig.run(0.5);
     std::vector<juce::AudioProcessorParameter*> continuous;
     for (int i = 0; i < rig.core.getParameters().size(); ++i)
         if (i != kVoicesParameter)
@@ -156,6 +156,15 @@ void processorAutomated(benchmark::State& state)
     }
 }
 
+/// 20 voices, every continuous parameter set to a new value before every block, as a host
+/// that plays automation does.
+void processorAutomated(benchmark::State& state)
+{
+    Rig rig(kVoicesSteps, 256);
+    rig.run(0.5);
+    timedBlocksAutomated(state, rig);
+}
+
 /// 20 voices switched back to 4: the released voices should cost nothing.
 void processorAfterSwitchingOff(benchmark::State& state)
 {
@@ -163,7 +172,7 @@ void processorAfterSwitchingOff(benchmark::State& state)
     rig.run(0.5);
     rig.setVoicesStep(0);
     rig.run(0.2); // the fade-out lasts 35 ms
-    noiseBlocks(state, rig);
+    timedBlocks(state, rig);
 }
 
 /// The unit: one stereo chorus of JUCE's at its defaults on the same blocks. arg: block frames.
@@ -285,11 +294,14 @@ void registerBenchmarks()
         ->Args({1, 256})
         ->Args({2, 256})
         ->Args({3, 256})
-        ->Args({4, 32});
-    add("processor_in_silence", processorInSilence);
+        ->Args({4, 64})
+        ->Args({4, 32})
+        ->Args({0, 64})
+        ->Args({0, 32});
+    add("processor_in_silence", processorInSilence)->ArgName("block")->Arg(256)->Arg(64)->Arg(32);
     add("processor_automated", processorAutomated);
     add("processor_after_switching_off", processorAfterSwitchingOff);
-    add("chorus", chorus)->ArgName("block")->Arg(256)->Arg(32);
+    add("chorus", chorus)->ArgName("block")->Arg(256)->Arg(64)->Arg(32);
 }
 
 void printTable(const CollectingReporter& reporter, const InstanceCost& instances)
@@ -299,38 +311,62 @@ void printTable(const CollectingReporter& reporter, const InstanceCost& instance
         const auto found = reporter.times.find(name);
         return found == reporter.times.end() ? Spread{} : spreadOf(found->second);
     };
-    const Spread chorus256 = timeOf("chorus/block:256");
-    const Spread chorus32 = timeOf("chorus/block:32");
-    const Spread noise20 = timeOf("processor/voices_step:4/block:256");
+    auto noiseOf = [&](int step, int block)
+    {
+        return timeOf("processor/voices_step:" + std::to_string(step) +
+                      "/block:" + std::to_string(block));
+    };
+    auto chorusOf = [&](int block) { return timeOf("chorus/block:" + std::to_string(block)); };
+    constexpr int kBlocks[] = {256, 64, 32};
 
     std::printf("\nCPU time per block, mean (lowest .. highest of %d repetitions), and the mean's "
                 "ratio to the reference\n",
                 kRepetitions);
     std::printf("%-46s %26s %8s  %s\n", "case", "us per block", "ratio", "reference");
-    auto row = [](const char* label, const Spread& s, const Spread& unit, const char* unitName)
+    auto row = [](const std::string& label, const Spread& s, const Spread& unit,
+                  const std::string& unitName)
     {
         char time[64];
         std::snprintf(time, sizeof time, "%.2f (%.2f .. %.2f)", s.mean, s.low, s.high);
-        std::printf("%-46s %26s %8.2f  %s\n", label, time,
-                    unit.mean > 0.0 ? s.mean / unit.mean : 0.0, unitName);
+        std::printf("%-46s %26s %8.2f  %s\n", label.c_str(), time,
+                    unit.mean > 0.0 ? s.mean / unit.mean : 0.0, unitName.c_str());
     };
-    row("20 voices, blocks of 256", noise20, chorus256, "Chorus, blocks of 256");
-    for (int step = 0; step < kVoicesSteps; ++step)
-    {
-        const std::string label = std::to_string(voicesOfStep(step)) + " voices, blocks of 256";
-        row(label.c_str(), timeOf("processor/voices_step:" + std::to_string(step) + "/block:256"),
-            chorus256, "Chorus, blocks of 256");
-    }
-    row("20 voices, blocks of 32", timeOf("processor/voices_step:4/block:32"), chorus32,
-        "Chorus, blocks of 32");
-    row("20 voices, automated every block", timeOf("processor_automated"), chorus256,
-        "Chorus, blocks of 256");
+    auto blocks = [](int block) { return "blocks of " + std::to_string(block); };
+    for (int step = kVoicesSteps; step >= 0; --step)
+        row(std::to_string(voicesOfStep(step)) + " voices, " + blocks(256), noiseOf(step, 256),
+            chorusOf(256), "Chorus, " + blocks(256));
+    for (const int block : {64, 32})
+        for (const int step : {kVoicesSteps, 0})
+            row(std::to_string(voicesOfStep(step)) + " voices, " + blocks(block),
+                noiseOf(step, block), chorusOf(block), "Chorus, " + blocks(block));
+    row("20 voices, automated every block", timeOf("processor_automated"), chorusOf(256),
+        "Chorus, " + blocks(256));
     row("20 switched to 4 voices, blocks of 256", timeOf("processor_after_switching_off"),
-        chorus256, "Chorus, blocks of 256");
-    row("20 voices, 10 s into silence", timeOf("processor_in_silence"), noise20,
-        "20 voices on noise");
-    row("Chorus, blocks of 256", chorus256, chorus256, "itself");
-    row("Chorus, blocks of 32", chorus32, chorus32, "itself");
+        chorusOf(256), "Chorus, " + blocks(256));
+    for (const int block : kBlocks)
+        row("20 voices, 10 s into silence, " + blocks(block),
+            timeOf("processor_in_silence/block:" + std::to_string(block)),
+            noiseOf(kVoicesSteps, block), "20 voices on noise, " + blocks(block));
+    for (const int block : kBlocks)
+        row("Chorus, " + blocks(block), chorusOf(block), chorusOf(block), "itself");
+
+    // What a block costs beyond its frames: a frame in short blocks against one in blocks of
+    // 256, from the same means.
+    std::printf("\nCPU time per frame, from the means, and its ratio to a frame in blocks of "
+                "256\n");
+    std::printf("%-46s %26s %8s\n", "case", "ns per frame", "ratio");
+    auto perFrame = [](const std::string& label, const Spread& s, int block, const Spread& unit)
+    {
+        const double ns = s.mean * 1000.0 / block;
+        const double unitNs = unit.mean * 1000.0 / 256;
+        std::printf("%-46s %26.2f %8.2f\n", label.c_str(), ns, unitNs > 0.0 ? ns / unitNs : 0.0);
+    };
+    for (const int step : {kVoicesSteps, 0})
+        for (const int block : kBlocks)
+            perFrame(std::to_string(voicesOfStep(step)) + " voices, " + blocks(block),
+                     noiseOf(step, block), block, noiseOf(step, 256));
+    for (const int block : kBlocks)
+        perFrame("Chorus, " + blocks(block), chorusOf(block), block, chorusOf(256));
 
     std::printf("\nEach instance after the first (10 more, constructed and prepared at %.0f Hz):\n"
                 "  memory added   %.2f MB\n"

@@ -41,10 +41,14 @@ bool DelaySlave::configure()
     out.markVarying();
     ring_ = nullptr;
     const norl::UGDelay* master = findMaster();
+    // Whatever changes the master, or switches its chain, unsettles the stream; and while
+    // the configuration stands the read position moves on exactly as the master's does.
+    keepConfiguration();
     if (master == nullptr || !master->isActive() || master->getBuffer() == nullptr ||
         !(master->getBufferLength() >= 1.0f))
     {
         out.markSilent();
+        keepOutputs();
         return true;
     }
     ring_ = master->getBuffer();
@@ -53,7 +57,33 @@ bool DelaySlave::configure()
     return true;
 }
 
-void DelaySlave::render(int frames)
+[[gnu::flatten]] void DelaySlave::render(int frames)
+{
+    renderFrames<true>(frames);
+}
+
+[[gnu::flatten]] void DelaySlave::renderInstances(norl::Module* const* instances, int count,
+                                                  int frames)
+{
+    norl::renderEachInstance<DelaySlave>(instances, count, frames);
+}
+
+void DelaySlave::advance(int frames) noexcept
+{
+    // Whole frames below 2^24: one subtraction wraps them exactly as the fold would.
+    const float length = static_cast<float>(length_);
+    const float next = readPosition_ + static_cast<float>(frames);
+    readPosition_ = next < length            ? next
+                    : next - length < length ? next - length
+                                             : norl::wrapIntoRing(next, length);
+}
+
+void DelaySlave::renderOneFrame()
+{
+    renderFrames<false>(1);
+}
+
+template <bool FromStart> void DelaySlave::renderFrames(int frames)
 {
     norl::OutputPort& out = output(0);
     if (ring_ == nullptr)
@@ -61,8 +91,8 @@ void DelaySlave::render(int frames)
         out.skip(frames);
         return;
     }
-    float* to = out.take(frames);
-    norl::withReaders(frames, input(1),
+    float* to = FromStart ? out.takeFromStart(frames) : out.take(frames);
+    norl::withReaders(frames, norl::readFrom<FromStart>(input(1)),
                       [&](auto ms)
                       {
                           norl::withDelayFrames(ms, offsetMs_, framesPerMs_,
@@ -72,12 +102,7 @@ void DelaySlave::render(int frames)
                                                                          frames);
                                                 });
                       });
-    // Whole frames below 2^24: one subtraction wraps them exactly as the fold would.
-    const float length = static_cast<float>(length_);
-    const float next = readPosition_ + static_cast<float>(frames);
-    readPosition_ = next < length            ? next
-                    : next - length < length ? next - length
-                                             : norl::wrapIntoRing(next, length);
+    advance(frames);
 }
 
 } // namespace velmora

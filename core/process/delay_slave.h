@@ -34,14 +34,19 @@ public:
     /// Registered by the product before any is added.
     static constexpr int kTypeId = 53456;
 
+    // It has nothing to do at the start of a host block, so it asks for no call there.
     DelaySlave() : Module(2, 1)
     {
-        setBeginBlockFlag();
         setSampleRateFlag();
+        setRendersWholeSubBlocks();
+        // The master renders before: in a lower voice chain, of another run.
+        setRendersInRuns();
     }
 
     bool configure() override;
     void render(int frames) override;
+    void renderOneFrame() override;
+    void renderInstances(norl::Module* const* instances, int count, int frames) override;
     void setSampleRate(float rate) override;
     void handleEvent(const norl::Event& event) override;
 
@@ -61,6 +66,10 @@ private:
     };
 
     const norl::UGDelay* findMaster() noexcept;
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <bool FromStart> void renderFrames(int frames);
+    /// The read position `frames` on, round the ring.
+    void advance(int frames) noexcept;
 
     Lookup lookup_;
     bool looked_ = false;

@@ -35,16 +35,22 @@ enum class OperandWiring : std::uint8_t
 template <typename Operation> class BinaryOperator : public Module
 {
 public:
-    BinaryOperator() : Module(2, 1) {}
+    BinaryOperator() : Module(2, 1)
+    {
+        setRendersWholeSubBlocks();
+        setRendersInRuns();
+    }
 
     void handleEvent(const Event& event) override;
     bool configure() override;
     void render(int frames) override;
     void renderOneFrame() override;
+    void renderInstances(Module* const* instances, int count, int frames) override;
 
 private:
-    /// Calls `use(a, b)` with the operands in use: inputs, or c in place of one.
-    template <typename Use> void withOperands(Use&& use);
+    /// Calls `use(a, b)` with the operands in use: inputs (read from the start of the
+    /// sub-block when `fromStart`), or c in place of one.
+    template <bool FromStart, typename Use> void withOperands(Use&& use);
 
     float c_ = 0.0f;
     OperandWiring wiring_ = OperandWiring::bothInputs;
@@ -66,19 +72,19 @@ template <typename Operation> void BinaryOperator<Operation>::handleEvent(const 
 }
 
 template <typename Operation>
-template <typename Use>
+template <bool FromStart, typename Use>
 void BinaryOperator<Operation>::withOperands(Use&& use)
 {
     switch (wiring_)
     {
     case OperandWiring::bothInputs:
-        use(input(0), input(1));
+        use(readFrom<FromStart>(input(0)), readFrom<FromStart>(input(1)));
         break;
     case OperandWiring::cForA:
-        use(c_, input(1));
+        use(c_, readFrom<FromStart>(input(1)));
         break;
     case OperandWiring::cForB:
-        use(input(0), c_);
+        use(readFrom<FromStart>(input(0)), c_);
         break;
     }
 }
@@ -99,8 +105,12 @@ template <typename Operation> bool BinaryOperator<Operation>::configure()
     const bool aUsed = wiring_ != OperandWiring::cForA;
     const bool bUsed = wiring_ != OperandWiring::cForB;
     const bool cZero = std::fabs(c_) <= kEventEpsilon;
+    keepConfiguration();
     if (Operation::silent(wiring_, a.isSilent(), b.isSilent(), cZero))
+    {
         out.markSilent();
+        keepOutputs();
+    }
     else if ((!aUsed || a.isConstant()) && (!bUsed || b.isConstant()))
         out.markConstant();
     else if ((aUsed && a.isVarying()) || (bUsed && b.isVarying()))
@@ -108,31 +118,55 @@ template <typename Operation> bool BinaryOperator<Operation>::configure()
     return true;
 }
 
-template <typename Operation> void BinaryOperator<Operation>::render(int frames)
+template <typename Operation> [[gnu::flatten]] void BinaryOperator<Operation>::render(int frames)
 {
     OutputPort& out = output(0);
     if (out.isSilent())
-    {
-        out.skip();
         return;
-    }
     if (out.isConstant())
     {
-        withOperands(
-            [&](auto&& a, auto&& b) {
+        withOperands<true>(
+            [&](auto&& a, auto&& b)
+            {
                 withReaders(1, a, b,
-                            [&](auto ra, auto rb) { out.write(Operation::of(ra[0], rb[0])); });
+                            [&](auto ra, auto rb)
+                            { out.writeFromStart(Operation::of(ra[0], rb[0])); });
             });
         return;
     }
-    float* __restrict result = out.take(frames);
-    withOperands(
+    float* __restrict result = out.takeFromStart(frames);
+    withOperands<true>(
         [&](auto&& a, auto&& b)
         {
             withReaders(frames, a, b,
                         [&](auto ra, auto rb)
                         { Operation::frames(result, ra, rb, frames, wiring_); });
         });
+}
+
+/// The common case, a varying input and a constant one with a varying result, straight to
+/// the kernel; every other instance through render.
+template <typename Operation>
+[[gnu::flatten]] void BinaryOperator<Operation>::renderInstances(Module* const* instances,
+                                                                 int count, int frames)
+{
+    for (int n = 0; n < count; ++n)
+    {
+        auto& m = *static_cast<BinaryOperator*>(instances[n]);
+        const OutputPort& out = m.output(0);
+        const InputPort& a = m.input(0);
+        const InputPort& b = m.input(1);
+        if (m.wiring_ != OperandWiring::bothInputs || out.isConstant())
+            m.BinaryOperator::render(frames);
+        else if (!a.isConstant() && b.isConstant())
+            Operation::frames(out.buffer(), VaryingReader{a.start()}, ConstantReader{*b.start()},
+                              frames, OperandWiring::bothInputs);
+        else if (a.isConstant() && !b.isConstant())
+            Operation::frames(out.buffer(), ConstantReader{*a.start()}, VaryingReader{b.start()},
+                              frames, OperandWiring::bothInputs);
+        else
+            m.BinaryOperator::render(frames);
+    }
 }
 
 /// Frame by frame (inside a cycle) a varying output gets the per-frame
@@ -147,7 +181,7 @@ template <typename Operation> void BinaryOperator<Operation>::renderOneFrame()
         return;
     }
     const bool perFrame = !out.isSilent() && !out.isConstant();
-    withOperands(
+    withOperands<false>(
         [&](auto&& a, auto&& b)
         {
             withReaders(1, a, b,

@@ -195,15 +195,12 @@ void withDelayFrames(const Ms& ms, float offsetMs, float framesPerMs, Use&& use)
 /// `start`. Read after the writer has written the whole sub-block, this is
 /// what the writer itself reads for the same delays as long as they stay
 /// clear of the frames it writes in that sub-block (at least two frames
-/// behind, and not reaching round the ring into them).
-template <typename Delays>
-void readRingBehind(const float* ring, int length, float start, const Delays& delays, float* out,
-                    int frames) noexcept
-{
-    float positions[kMaxSubBlock];
-    ringPositionsBehind(start, delays, length, positions, frames);
-    readRing(ring, positions, out, frames);
-}
+/// behind, and not reaching round the ring into them). The same as
+/// readRing at the positions of ringPositionsBehind, to the bit, in one pass.
+void readRingBehind(const float* ring, int length, float start, const DelayFramesReader& delays,
+                    float* out, int frames) noexcept;
+void readRingBehind(const float* ring, int length, float start, const ConstantReader& delays,
+                    float* out, int frames) noexcept;
 
 /// The ring of a delay line with its write position, its sub-block start and
 /// its cleared flag. Built only by setSampleRate, so rendering never

@@ -32,6 +32,7 @@ bool Module::init(AudioStream& stream, std::int32_t chainId, std::int32_t module
         OutputPort& out = output(i);
         out.buffer_ = stream.acquireBuffer(moduleId, i);
         out.cursor_ = out.buffer_ != nullptr ? out.buffer_ + kMaxSubBlock : nullptr;
+        out.frames_ = out.buffer_;
         out.lastFrame_ = 0.0f;
         out.markSilent();
     }
@@ -51,7 +52,26 @@ void Module::setSource(int index, SignalSource source) noexcept
     if (index < 0 || index >= inputCount())
         return;
     input(index).source_ = source;
+    markInputsDirty();
+}
+
+void Module::markInputsDirty() noexcept
+{
     inputsDirty_ = true;
+    if (stream_ != nullptr)
+        stream_->unsettle();
+}
+
+bool Module::passThrough(int index) noexcept
+{
+    if (index < 0 || index >= inputCount() || outputs_.empty() || stream_->rendersCycles())
+        return false;
+    const InputPort& in = input(index);
+    if (in.isConstant())
+        return false;
+    output(0).frames_ = in.cursor_;
+    passesThrough_ = true;
+    return true;
 }
 
 SignalSource Module::getSource(int index) const noexcept
@@ -138,6 +158,7 @@ bool Module::configureForFeedback()
 {
     if (ownChain_ != nullptr && !ownChain_->isActive())
         return true;
+    keepsConfiguration_ = keepsOutputs_ = passesThrough_ = false;
     resolveInputs(inFeedback_);
     return configure();
 }

@@ -38,6 +38,13 @@ public:
     virtual void render(int frames) = 0;
     /// Inside a feedback group the chain renders frame by frame.
     virtual void renderOneFrame() { render(1); }
+    /// Renders `count` instances of this module's type, this one first, one after another,
+    /// each its whole sub-block (see setRendersInRuns).
+    virtual void renderInstances(Module* const* instances, int count, int frames)
+    {
+        for (int i = 0; i < count; ++i)
+            instances[i]->render(frames);
+    }
     virtual void setSampleRate(float) {}
     virtual void handleEvent(const Event&) {}
     virtual void receiveData(const void*) {}
@@ -54,6 +61,7 @@ public:
     bool wantsBeginBlock() const noexcept { return beginBlock_; }
     bool wantsSampleRate() const noexcept { return sampleRateDependent_; }
     bool isAlwaysActive() const noexcept { return alwaysActive_; }
+    bool rendersInRuns() const noexcept { return rendersInRuns_; }
     bool isActive() const noexcept { return active_; }
     bool isInFeedback() const noexcept { return inFeedback_; }
     bool finishesVoice() const noexcept { return voiceFinishes_; }
@@ -79,6 +87,14 @@ protected:
     void setBeginBlockFlag() noexcept { beginBlock_ = true; }
     void setSampleRateFlag() noexcept { sampleRateDependent_ = true; }
     void setAlwaysActiveFlag() noexcept { alwaysActive_ = true; }
+    /// render() always renders a whole sub-block from its start, and takes its ports from
+    /// their starts (takeFromStart, writeFromStart, fromStart), since renderOneFrame does the
+    /// frame-by-frame rendering: the engine then need not set the cursors back for it.
+    void setRendersWholeSubBlocks() noexcept { rendersWholeSubBlocks_ = true; }
+    /// Its render reads nothing but its own ports and state, and modules of chains that render
+    /// before the run of linked chains its own chain is in: the instances of such a run may
+    /// then render one after another, module by module (see SettledPlan::canRunWith).
+    void setRendersInRuns() noexcept { rendersInRuns_ = true; }
     void setVoiceFinishes(bool on) noexcept { voiceFinishes_ = on; }
     void setFinished(bool on) noexcept { finished_ = on; }
     /// Used by modules that are active from creation on.
@@ -86,6 +102,24 @@ protected:
 
     AudioStream& stream() const noexcept { return *stream_; }
     Chain* ownChain() const noexcept { return ownChain_; }
+
+    // What configure may tell the engine, so that a patch that is not changing costs little
+    // per sub-block. Each holds for the configure that says it, until the next one.
+
+    /// What this configure chose (the outputs' marks and the routine) stays right until an
+    /// event reaches the module, it is reset or (de)activated, the sample rate, the tuner or
+    /// its module data change, its connections or the states of its inputs change; and it did
+    /// nothing else. Until then the engine may leave configure out and only render.
+    void keepConfiguration() noexcept { keepsConfiguration_ = true; }
+    /// With keepConfiguration: rendering again in this configuration would leave the outputs
+    /// as they are (silent, or constant at the values written) and change nothing in the
+    /// module, so the engine may leave the render out as well while the configuration stands.
+    void keepOutputs() noexcept { keepsOutputs_ = true; }
+    /// Output 0 is input `index` unchanged in this sub-block: readers read that input's frames
+    /// and the module is not rendered. Output 0 keeps the marks configure gives it. Only a
+    /// varying or unmarked input is passed (a constant one holds one frame), and none while
+    /// the stream renders a cycle; the answer is then false and the module renders as usual.
+    bool passThrough(int index) noexcept;
 
 private:
     friend class Chain;
@@ -101,7 +135,7 @@ private:
     void skipOutputs() noexcept;
     void captureLastFrames() noexcept;
     void zeroSilentOutputs(int frames) noexcept;
-    void markInputsDirty() noexcept { inputsDirty_ = true; }
+    void markInputsDirty() noexcept;
     /// Once per sub-block: each input takes the state and frames of its
     /// source's output; the sources are looked up only after a graph change.
     void resolveInputs(bool delayedAllowed) noexcept
@@ -112,14 +146,36 @@ private:
         {
             const OutputPort& from = *in.from_;
             if (in.delayed_) [[unlikely]]
-            {
                 fetchDelayed(in);
-                continue;
+            else
+            {
+                in.state_ = from.state_;
+                in.cursor_ = (from.state_ & kSilentState) != 0 ? silentFrames_ : from.frames_;
             }
-            in.state_ = from.state_;
-            in.cursor_ = (from.state_ & kSilentState) != 0 ? silentFrames_ : from.buffer_;
+            in.start_ = in.cursor_;
         }
     }
+    /// Before configure: remembers what readers saw, rewinds the outputs and forgets what the
+    /// last configure said.
+    void beginConfigure() noexcept
+    {
+        for (OutputPort& out : outputs_)
+        {
+            out.shownState_ = out.state_;
+            out.shownFrames_ = out.frames_;
+            out.rewind();
+        }
+        keepsConfiguration_ = keepsOutputs_ = passesThrough_ = false;
+    }
+    /// After configure: whether readers now see another state or other frames on an output.
+    bool outputsMoved() const noexcept
+    {
+        bool moved = false;
+        for (const OutputPort& out : outputs_)
+            moved |= out.state_ != out.shownState_ || out.frames_ != out.shownFrames_;
+        return moved;
+    }
+
     void resolveSources(bool delayedAllowed) noexcept;
     static void fetchDelayed(InputPort& in) noexcept;
     void repointDelayedInputs() noexcept;
@@ -134,12 +190,17 @@ private:
     bool beginBlock_ = false;
     bool sampleRateDependent_ = false;
     bool alwaysActive_ = false;
+    bool rendersWholeSubBlocks_ = false;
+    bool rendersInRuns_ = false;
     AudioStream* stream_ = nullptr;
     /// The stream's silent buffer: what a silent input reads.
     const float* silentFrames_ = nullptr;
     std::vector<OutputPort> outputs_;
     std::vector<InputPort> inputs_;
     bool inputsDirty_ = true;
+    bool keepsConfiguration_ = false;
+    bool keepsOutputs_ = false;
+    bool passesThrough_ = false;
     bool active_ = false;
     bool previousActive_ = false;
     bool voiceFinishes_ = false;
@@ -149,6 +210,14 @@ private:
     bool visited_ = false;
     Chain* ownChain_ = nullptr;
 };
+
+/// renderInstances for a module type T: each instance's render called as T's own, so that
+/// the compiler can inline it into one loop.
+template <typename T> void renderEachInstance(Module* const* instances, int count, int frames)
+{
+    for (int i = 0; i < count; ++i)
+        static_cast<T*>(instances[i])->T::render(frames);
+}
 
 using ModuleFactory = std::function<std::unique_ptr<Module>()>;
 

@@ -24,6 +24,12 @@ bool UGBuffer::configure()
                         [](float x) { return x == 0.0f; }))
             out.markSilent();
     }
+    else
+    {
+        // The stream writes the frames; rendering only moves the cursor on.
+        keepConfiguration();
+        keepOutputs();
+    }
     return true;
 }
 

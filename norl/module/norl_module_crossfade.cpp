@@ -16,7 +16,7 @@ inline float fadePosition(float sum) noexcept
 }
 
 /// Copies a signal (repeating a constant one) and moves a varying input on.
-inline void copySignal(InputPort& from, float* __restrict to, int frames)
+template <typename From> inline void copySignal(From&& from, float* __restrict to, int frames)
 {
     withReaders(frames, from,
                 [&](auto in)
@@ -44,10 +44,21 @@ bool UGLinearCrossfade::configure()
         out.markSilent();
     if (a.isVarying() || b.isVarying() || x.isVarying())
         out.markVarying();
+    keepConfiguration();
     return true;
 }
 
-void UGLinearCrossfade::render(int frames)
+[[gnu::flatten]] void UGLinearCrossfade::render(int frames)
+{
+    renderFrames<true>(frames);
+}
+
+void UGLinearCrossfade::renderOneFrame()
+{
+    renderFrames<false>(1);
+}
+
+template <bool FromStart> void UGLinearCrossfade::renderFrames(int frames)
 {
     OutputPort& out = output(0);
     if (out.isSilent())
@@ -55,10 +66,13 @@ void UGLinearCrossfade::render(int frames)
         out.skip();
         return;
     }
-    InputPort& a = input(0);
-    InputPort& b = input(1);
-    InputPort& x = input(2);
-    float* __restrict mix = out.take(frames);
+    auto&& a = readFrom<FromStart>(input(0));
+    auto&& b = readFrom<FromStart>(input(1));
+    auto&& x = readFrom<FromStart>(input(2));
+    const InputPort& aPort = input(0);
+    const InputPort& bPort = input(1);
+    const InputPort& xPort = input(2);
+    float* __restrict mix = FromStart ? out.takeFromStart(frames) : out.take(frames);
     const float offset = offset_;
     // The general kernel; a constant position is hoisted out of the loop.
     auto blend = [&](auto ra, auto rb, auto rx)
@@ -66,7 +80,7 @@ void UGLinearCrossfade::render(int frames)
         for (int i = 0; i < frames; ++i)
             mix[i] = ra[i] + (rb[i] - ra[i]) * fadePosition(rx[i] + offset);
     };
-    if (!x.isConstant())
+    if (!xPort.isConstant())
     {
         withReaders(frames, a, b, x, blend);
         return;
@@ -74,8 +88,15 @@ void UGLinearCrossfade::render(int frames)
 
     // A constant position: pick the exact form once. Silent inputs are
     // constant and never move, so only a signal that is not read is advanced.
-    const float t = fadePosition(x.value() + offset);
-    if (a.isSilent())
+    const float t = fadePosition((FromStart ? *xPort.start() : xPort.value()) + offset);
+    auto pass = [&](InputPort& port)
+    {
+        if constexpr (FromStart)
+            port.takeFromStart(frames);
+        else
+            port.take(frames);
+    };
+    if (aPort.isSilent())
     {
         withReaders(frames, b,
                     [&](auto rb)
@@ -84,7 +105,7 @@ void UGLinearCrossfade::render(int frames)
                             mix[i] = t * rb[i];
                     });
     }
-    else if (b.isSilent())
+    else if (bPort.isSilent())
     {
         const float keep = 1.0f - t;
         withReaders(frames, a,
@@ -97,12 +118,12 @@ void UGLinearCrossfade::render(int frames)
     else if (std::fabs(t) <= kEventEpsilon)
     {
         copySignal(a, mix, frames);
-        b.take(frames);
+        pass(input(1));
     }
     else if (std::fabs(t - 1.0f) <= kEventEpsilon)
     {
         copySignal(b, mix, frames);
-        a.take(frames);
+        pass(input(0));
     }
     else
     {

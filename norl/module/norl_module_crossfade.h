@@ -12,13 +12,17 @@ namespace norl
 class UGLinearCrossfade final : public Module
 {
 public:
-    UGLinearCrossfade() : Module(3, 1) {}
+    UGLinearCrossfade() : Module(3, 1) { setRendersWholeSubBlocks(); }
 
     void handleEvent(const Event& event) override;
     bool configure() override;
     void render(int frames) override;
+    void renderOneFrame() override;
 
 private:
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <bool FromStart> void renderFrames(int frames);
+
     float offset_ = 0.5f;
 };
 

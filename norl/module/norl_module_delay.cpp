@@ -26,6 +26,7 @@ bool UGDelay::configure()
         out.markSilent();
     else
         ring_.markInUse();
+    keepConfiguration();
     return true;
 }
 
@@ -55,9 +56,9 @@ void UGDelay::writeAndRead(const Signal& signal, const Delays& delays, float* __
     }
 }
 
-void UGDelay::renderFrames(float* out, int frames) noexcept
+template <bool FromStart> void UGDelay::renderFrames(float* out, int frames) noexcept
 {
-    withReaders(frames, input(0), input(1),
+    withReaders(frames, readFrom<FromStart>(input(0)), readFrom<FromStart>(input(1)),
                 [&](auto signal, auto ms)
                 {
                     withDelayFrames(ms, offsetMs_, framesPerMs_,
@@ -66,15 +67,15 @@ void UGDelay::renderFrames(float* out, int frames) noexcept
                 });
 }
 
-void UGDelay::render(int frames)
+[[gnu::flatten]] void UGDelay::render(int frames)
 {
+    // Also here for sub-blocks rendered without a configure; frame by frame (in a cycle) the
+    // configure of every sub-block takes it.
+    ring_.beginSubBlock();
     OutputPort& out = output(0);
     if (out.isSilent())
-    {
-        out.skip();
         return;
-    }
-    renderFrames(out.take(frames), frames);
+    renderFrames<true>(out.takeFromStart(frames), frames);
 }
 
 void UGDelay::renderOneFrame()
@@ -86,7 +87,7 @@ void UGDelay::renderOneFrame()
         return;
     }
     float* at = out.take(1);
-    renderFrames(at, 1);
+    renderFrames<false>(at, 1);
     at[0] += kDenormalGuard;
 }
 

@@ -14,7 +14,12 @@ namespace norl
 class UGDelay final : public Module
 {
 public:
-    UGDelay() : Module(2, 1) { setSampleRateFlag(); }
+    UGDelay() : Module(2, 1)
+    {
+        setSampleRateFlag();
+        setRendersWholeSubBlocks();
+        setRendersInRuns();
+    }
 
     void handleEvent(const Event& event) override;
     void receiveData(const void* data) override { ring_.receiveData(data); }
@@ -33,7 +38,8 @@ public:
     float getSubBlockStartPosition() const noexcept { return ring_.subBlockStart(); }
 
 private:
-    void renderFrames(float* out, int frames) noexcept;
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <bool FromStart> void renderFrames(float* out, int frames) noexcept;
     template <typename Signal, typename Delays>
     void writeAndRead(const Signal& signal, const Delays& delays, float* out, int frames) noexcept;
 

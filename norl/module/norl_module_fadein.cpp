@@ -19,7 +19,17 @@ bool UGFadeIn::configure()
 {
     step_ = envelope::fadeStep(time_, stream().getSampleRate());
     if (state_ == State::closed)
+    {
         output(0).markSilent();
+        keepConfiguration();
+        keepOutputs();
+    }
+    else if (state_ == State::open)
+    {
+        // Open, it copies its input: readers may read the input itself.
+        keepConfiguration();
+        passThrough(0);
+    }
     return true;
 }
 

@@ -60,7 +60,17 @@ bool UGFadeOut::configure()
     }
     previous_ = state_;
     if (state_ == State::closed)
+    {
         output(0).markSilent();
+        keepConfiguration();
+        keepOutputs();
+    }
+    else if (state_ == State::open)
+    {
+        // Open, it copies its input: readers may read the input itself.
+        keepConfiguration();
+        passThrough(0);
+    }
     return true;
 }
 

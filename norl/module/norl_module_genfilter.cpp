@@ -49,6 +49,12 @@ void UGGenFilter::reset()
     clearFilter();
 }
 
+void UGGenFilter::clearFilter() noexcept
+{
+    filter_ = Filter{};
+    coefficientTuner_ = nullptr;
+}
+
 bool UGGenFilter::configure()
 {
     tuner_ = stream().getTuner();
@@ -61,6 +67,8 @@ bool UGGenFilter::configure()
     {
         // Without a sample rate there is nothing to tune.
         out.markSilent();
+        keepConfiguration();
+        keepOutputs();
         return true;
     }
     // The first-order coefficients hold the rate they were made for.
@@ -68,6 +76,7 @@ bool UGGenFilter::configure()
     {
         filterRate_ = rate_;
         filter_.previousW = kUnmade;
+        coefficientTuner_ = nullptr;
     }
 
     const InputPort& pitch = input(1);
@@ -77,12 +86,16 @@ bool UGGenFilter::configure()
         control_ = filter_control::controlFor(pitch);
         return true;
     }
+    bool counting = false;
     if (input(0).isSilent())
     {
         if (silentFrames_ > kSilenceFrames)
             out.markSilent();
         if (silentFrames_ <= kSilenceFrames)
+        {
             silentFrames_ += stream().getSubBlockLength();
+            counting = true;
+        }
     }
     else
     {
@@ -90,6 +103,17 @@ bool UGGenFilter::configure()
     }
     control_ = section_ == Section::firstOrder ? filter_control::controlFor(pitch)
                                                : filter_control::controlFor(pitch, input(2));
+    // Not while silence is being counted, nor with a sampled control, whose countdown starts
+    // again in every sub-block.
+    if (out.isSilent())
+    {
+        keepConfiguration();
+        keepOutputs();
+    }
+    else if (!counting && control_ != Control::sampled)
+    {
+        keepConfiguration();
+    }
     return true;
 }
 
@@ -142,12 +166,37 @@ inline void twoZeroCoefficients(Filter& f, float hz, float r, float rate) noexce
     f.c2 = a2 * g;
 }
 
+/// The first-order section over `frames` frames with coefficients that stay: y = ((c0 * in +
+/// c1 * s1) + c2 * s2) + 1e-8 as frame by frame, in = x + 1e-8, but in two passes: the input
+/// terms, which vectorise, into `out`, then the recursion.
+template <typename X, typename Filter>
+inline void firstOrderRun(const X& x, float* __restrict out, int frames, Filter& f) noexcept
+{
+    if (frames <= 0)
+        return;
+    const float c0 = f.c0;
+    const float c1 = f.c1;
+    const float c2 = f.c2;
+    out[0] = c0 * (x[0] + kDenormalGuard) + c1 * f.s1;
+    for (int i = 1; i < frames; ++i)
+        out[i] = c0 * (x[i] + kDenormalGuard) + c1 * (x[i - 1] + kDenormalGuard);
+    float y = f.s2;
+    for (int i = 0; i < frames; ++i)
+    {
+        y = out[i] + c2 * y + kDenormalGuard;
+        out[i] = y;
+    }
+    f.s1 = x[frames - 1] + kDenormalGuard;
+    f.s2 = y;
+}
+
 } // namespace
 
-template <Control C, UGGenFilter::Section S>
+template <Control C, UGGenFilter::Section S, bool FromStart>
 void UGGenFilter::run(int frames, float* __restrict out)
 {
-    withReaders(frames, input(0), input(1), input(2),
+    withReaders(frames, readFrom<FromStart>(input(0)), readFrom<FromStart>(input(1)),
+                readFrom<FromStart>(input(2)),
                 [&](auto x, auto p, auto r)
                 {
                     Filter f = filter_;
@@ -174,11 +223,28 @@ void UGGenFilter::run(int frames, float* __restrict out)
                             resonance = bounded(r[i], resonance);
                     };
 
-                    if constexpr (C == Control::constant)
+                    if constexpr (C == Control::constant && S == Section::firstOrder)
+                    {
+                        // The same pitch with the same tuner gives the same coefficients.
+                        take(0);
+                        if (pitch != coefficientPitch_ || tuner_ != coefficientTuner_)
+                        {
+                            update();
+                            coefficientPitch_ = pitch;
+                            coefficientTuner_ = tuner_;
+                        }
+                        firstOrderRun(x, out, frames, f);
+                        filter_ = f;
+                        pitch_ = pitch;
+                        return;
+                    }
+                    else if constexpr (C == Control::constant)
                     {
                         take(0);
                         update();
                     }
+                    // Coefficients made here are not those of a constant pitch.
+                    coefficientTuner_ = nullptr;
                     for (int i = 0; i < frames; ++i)
                     {
                         if constexpr (C == Control::varying)
@@ -221,33 +287,30 @@ void UGGenFilter::run(int frames, float* __restrict out)
                 });
 }
 
-template <Control C> void UGGenFilter::runSection(int frames, float* out)
+template <Control C, bool FromStart> void UGGenFilter::runSection(int frames, float* out)
 {
     if (section_ == Section::firstOrder)
-        run<C, Section::firstOrder>(frames, out);
+        run<C, Section::firstOrder, FromStart>(frames, out);
     else
-        run<C, Section::twoZero>(frames, out);
+        run<C, Section::twoZero, FromStart>(frames, out);
 }
 
-void UGGenFilter::render(int frames)
+[[gnu::flatten]] void UGGenFilter::render(int frames)
 {
     OutputPort& out = output(0);
     if (out.isSilent())
-    {
-        out.skip();
         return;
-    }
-    float* to = out.take(frames);
+    float* to = out.takeFromStart(frames);
     switch (control_)
     {
     case Control::varying:
-        runSection<Control::varying>(frames, to);
+        runSection<Control::varying, true>(frames, to);
         break;
     case Control::sampled:
-        runSection<Control::sampled>(frames, to);
+        runSection<Control::sampled, true>(frames, to);
         break;
     default:
-        runSection<Control::constant>(frames, to);
+        runSection<Control::constant, true>(frames, to);
         break;
     }
     recoverIfNotFinite();
@@ -265,19 +328,19 @@ void UGGenFilter::renderOneFrame()
     switch (control_)
     {
     case Control::varying:
-        runSection<Control::varying>(1, to);
+        runSection<Control::varying, false>(1, to);
         break;
     case Control::sampled:
-        runSection<Control::sampled>(1, to);
+        runSection<Control::sampled, false>(1, to);
         break;
     case Control::constant:
         // One slew step on the first frame, then these coefficients until
         // the next sub-block.
-        runSection<Control::varying>(1, to);
+        runSection<Control::varying, false>(1, to);
         control_ = Control::fixed;
         break;
     default:
-        runSection<Control::fixed>(1, to);
+        runSection<Control::fixed, false>(1, to);
         break;
     }
     recoverIfNotFinite();

@@ -24,7 +24,7 @@ class Tuner;
 class UGGenFilter final : public Module
 {
 public:
-    UGGenFilter() : Module(3, 1) {}
+    UGGenFilter() : Module(3, 1) { setRendersWholeSubBlocks(); }
 
     void handleEvent(const Event& event) override;
     bool configure() override;
@@ -58,11 +58,12 @@ private:
     /// Far from any angular frequency, so that the next update recomputes.
     static constexpr float kUnmade = -1000.0f;
 
-    template <Control C, Section S> void run(int frames, float* __restrict out);
-    template <Control C> void runSection(int frames, float* out);
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <Control C, Section S, bool FromStart> void run(int frames, float* __restrict out);
+    template <Control C, bool FromStart> void runSection(int frames, float* out);
     /// A sound state again after a frame that was not finite.
     void recoverIfNotFinite() noexcept;
-    void clearFilter() noexcept { filter_ = Filter{}; }
+    void clearFilter() noexcept;
 
     int silentFrames_ = 0;
     float pitch_ = 0.0f;
@@ -78,6 +79,10 @@ private:
     /// made for.
     float rate_ = 0.0f;
     float filterRate_ = 0.0f;
+    /// The pitch and tuner the coefficients of a constant pitch were last made from; no tuner
+    /// while they are to be made again.
+    float coefficientPitch_ = 0.0f;
+    const Tuner* coefficientTuner_ = nullptr;
 };
 
 } // namespace norl

@@ -66,6 +66,13 @@ bool UGInertiaV::configure()
         out.markConstant();
         if (std::fabs(target_) <= kEventEpsilon)
             out.markSilent();
+        // Holding, the value stays until an event; after a reset the next render still has
+        // the reset to take.
+        if (!resetPending_)
+        {
+            keepConfiguration();
+            keepOutputs();
+        }
         return true;
     }
     // Recomputed every sub-block from the ramp's delta, so that a new time or

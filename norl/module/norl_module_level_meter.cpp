@@ -31,14 +31,26 @@ std::int32_t oneSecondOfFrames(float rate) noexcept
 UGLevelMeter::UGLevelMeter() : Module(1, 0)
 {
     setAlwaysActiveFlag();
+    setRendersWholeSubBlocks();
 }
 
 bool UGLevelMeter::configure()
 {
+    keepConfiguration();
     return true;
 }
 
-void UGLevelMeter::render(int frames)
+[[gnu::flatten]] void UGLevelMeter::render(int frames)
+{
+    renderFrames<true>(frames);
+}
+
+void UGLevelMeter::renderOneFrame()
+{
+    renderFrames<false>(1);
+}
+
+template <bool FromStart> void UGLevelMeter::renderFrames(int frames)
 {
     if (holdFrames_ > 0)
         holdFrames_ -= std::max(frames, 0);
@@ -52,7 +64,7 @@ void UGLevelMeter::render(int frames)
     // a real level and falls at the usual rate.
     float level = value_.level.load(std::memory_order_relaxed);
     bool clipped = false;
-    withReaders(frames, input(0),
+    withReaders(frames, readFrom<FromStart>(input(0)),
                 [&](auto in)
                 {
                     for (int i = 0; i < frames; ++i)

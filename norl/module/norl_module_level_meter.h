@@ -36,10 +36,14 @@ public:
 
     bool configure() override;
     void render(int frames) override;
+    void renderOneFrame() override;
     void* getValue() override { return &value_; }
     void reset() override;
 
 private:
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <bool FromStart> void renderFrames(int frames);
+
     LevelMeterValue value_;
     std::int32_t holdFrames_ = 0; ///< clip hold still to go
 };

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace norl
 {
 namespace
@@ -25,6 +29,36 @@ struct Sine
         const float x = (p - 0.5f) * 6.28318531f;
         return -(x * 1.2732395f - x * std::fabs(x) * 0.4052847f);
     }
+    /// next for every frame: four at a time, operation for operation.
+    static void frames(const float* __restrict p, float* __restrict out, int frames) noexcept
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const Constants c;
+        for (; i + 4 <= frames; i += 4)
+            _mm_storeu_ps(out + i, four(c, _mm_loadu_ps(p + i)));
+#endif
+        for (; i < frames; ++i)
+            out[i] = next(p[i], 0.0f);
+    }
+#if defined(__SSE2__)
+    struct Constants
+    {
+        __m128 half = _mm_set1_ps(0.5f);
+        __m128 twoPi = _mm_set1_ps(6.28318531f);
+        __m128 linear = _mm_set1_ps(1.2732395f);
+        __m128 square = _mm_set1_ps(0.4052847f);
+        __m128 sign = _mm_set1_ps(-0.0f);
+    };
+    static __m128 four(const Constants& c, __m128 p) noexcept
+    {
+        const __m128 x = _mm_mul_ps(_mm_sub_ps(p, c.half), c.twoPi);
+        const __m128 magnitude = _mm_andnot_ps(c.sign, x);
+        const __m128 y =
+            _mm_sub_ps(_mm_mul_ps(x, c.linear), _mm_mul_ps(_mm_mul_ps(x, magnitude), c.square));
+        return _mm_xor_ps(y, c.sign);
+    }
+#endif
 };
 
 /// A phase that is not a number takes the falling half.
@@ -34,6 +68,11 @@ struct Triangle
     static float next(float p, float) noexcept
     {
         return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+    }
+    static void frames(const float* __restrict p, float* __restrict out, int frames) noexcept
+    {
+        for (int i = 0; i < frames; ++i)
+            out[i] = next(p[i], 0.0f);
     }
 };
 
@@ -98,6 +137,7 @@ bool UGLFO::configure()
         out.markSilent();
     else if (phase.isConstant())
         out.markConstant();
+    keepConfiguration();
     return true;
 }
 
@@ -118,7 +158,7 @@ template <typename Shape> void UGLFO::renderShape(int frames)
     {
         // The output is silent or constant, so readers see at most the first
         // frame; the glide still moves on by every frame of the sub-block.
-        const float p = phase.value();
+        const float p = *phase.takeFromStart(frames);
         float y = Shape::next(p, last_);
         const float first = y;
         if constexpr (Shape::smoothed)
@@ -126,15 +166,13 @@ template <typename Shape> void UGLFO::renderShape(int frames)
                 y = Shape::next(p, y);
         if (frames > 0)
             last_ = y;
-        if (out.isSilent())
-            out.skip();
-        else
-            out.write(first);
+        if (!out.isSilent())
+            out.writeFromStart(first);
         return;
     }
 
-    const float* __restrict p = phase.take(frames);
-    float* __restrict wave = out.take(frames);
+    const float* __restrict p = phase.takeFromStart(frames);
+    float* __restrict wave = out.takeFromStart(frames);
     if constexpr (Shape::smoothed)
     {
         float y = last_;
@@ -147,17 +185,43 @@ template <typename Shape> void UGLFO::renderShape(int frames)
     }
     else
     {
-        for (int i = 0; i < frames; ++i)
-            wave[i] = Shape::next(p[i], 0.0f);
+        Shape::frames(p, wave, frames);
         if (frames > 0)
             last_ = wave[frames - 1];
     }
 }
 
-void UGLFO::render(int frames)
+[[gnu::flatten]] void UGLFO::render(int frames)
 {
     withShape([&](auto shape) { renderShape<decltype(shape)>(frames); });
     keepStateFinite();
+}
+
+[[gnu::flatten]] void UGLFO::renderInstances(Module* const* instances, int count, int frames)
+{
+#if defined(__SSE2__)
+    // Sines of a varying phase, the common case, with the constants made once.
+    const Sine::Constants c;
+    const bool whole = frames % 4 == 0 && frames > 0;
+    for (int n = 0; n < count; ++n)
+    {
+        auto& lfo = *static_cast<UGLFO*>(instances[n]);
+        const InputPort& phase = lfo.input(0);
+        if (!whole || lfo.waveform_ != kSine || phase.isConstant())
+        {
+            lfo.UGLFO::render(frames);
+            continue;
+        }
+        const float* __restrict p = phase.start();
+        float* __restrict wave = lfo.output(0).buffer();
+        for (int i = 0; i < frames; i += 4)
+            _mm_storeu_ps(wave + i, Sine::four(c, _mm_loadu_ps(p + i)));
+        lfo.last_ = wave[frames - 1];
+        lfo.keepStateFinite();
+    }
+#else
+    renderEachInstance<UGLFO>(instances, count, frames);
+#endif
 }
 
 void UGLFO::renderOneFrame()

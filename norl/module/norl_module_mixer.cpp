@@ -1,5 +1,7 @@
 #include "norl/module/norl_module_mixer.h"
 
+#include "norl/module/norl_readers.h"
+
 namespace norl
 {
 
@@ -10,16 +12,27 @@ bool UGMixer::configure()
     {
         InputPort& in = input(i);
         if (!in.isSilent())
-            entries_[static_cast<std::size_t>(count_++)] = {in.cursor(), in.stride()};
+            entries_[static_cast<std::size_t>(count_++)] = &in;
     }
     OutputPort& out = output(0);
     if (count_ == 0)
         out.markSilent();
     out.markVarying();
+    keepConfiguration();
     return true;
 }
 
-void UGMixer::render(int frames)
+[[gnu::flatten]] void UGMixer::render(int frames)
+{
+    renderFrames<true>(frames);
+}
+
+void UGMixer::renderOneFrame()
+{
+    renderFrames<false>(1);
+}
+
+template <bool FromStart> void UGMixer::renderFrames(int frames)
 {
     OutputPort& out = output(0);
     if (count_ == 0)
@@ -27,35 +40,41 @@ void UGMixer::render(int frames)
         out.skip();
         return;
     }
-    float* __restrict sum = out.take(frames);
-    // One pass per input keeps every loop free of tests; adding input after
-    // input is the same left-to-right order as summing each frame at once.
-    for (int e = 0; e < count_; ++e)
+    float* __restrict sum = FromStart ? out.takeFromStart(frames) : out.take(frames);
+    // Two inputs a pass keep every loop free of tests; (sum + a) + b adds input after input,
+    // the same left-to-right order as summing each frame at once.
+    auto read = [&](int e) -> InputPort& { return *entries_[static_cast<std::size_t>(e)]; };
+    int e = 0;
+    if (count_ == 1)
     {
-        Entry& entry = entries_[static_cast<std::size_t>(e)];
-        const float* __restrict in = entry.read;
-        if (entry.stride == 0)
-        {
-            const float c = in[0];
-            if (e == 0)
-                for (int i = 0; i < frames; ++i)
-                    sum[i] = c;
-            else
-                for (int i = 0; i < frames; ++i)
-                    sum[i] += c;
-        }
-        else
-        {
-            if (e == 0)
-                for (int i = 0; i < frames; ++i)
-                    sum[i] = in[i];
-            else
-                for (int i = 0; i < frames; ++i)
-                    sum[i] += in[i];
-            // Frame-by-frame rendering (inside a cycle) reads on from here.
-            entry.read += frames;
-        }
+        withReaders(frames, readFrom<FromStart>(read(0)),
+                    [&](auto a)
+                    {
+                        for (int i = 0; i < frames; ++i)
+                            sum[i] = a[i];
+                    });
+        return;
     }
+    withReaders(frames, readFrom<FromStart>(read(0)), readFrom<FromStart>(read(1)),
+                [&](auto a, auto b)
+                {
+                    for (int i = 0; i < frames; ++i)
+                        sum[i] = a[i] + b[i];
+                });
+    for (e = 2; e + 1 < count_; e += 2)
+        withReaders(frames, readFrom<FromStart>(read(e)), readFrom<FromStart>(read(e + 1)),
+                    [&](auto a, auto b)
+                    {
+                        for (int i = 0; i < frames; ++i)
+                            sum[i] = sum[i] + a[i] + b[i];
+                    });
+    if (e < count_)
+        withReaders(frames, readFrom<FromStart>(read(e)),
+                    [&](auto a)
+                    {
+                        for (int i = 0; i < frames; ++i)
+                            sum[i] += a[i];
+                    });
 }
 
 } // namespace norl

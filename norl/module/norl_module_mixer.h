@@ -15,19 +15,18 @@ class UGMixer final : public Module
 public:
     static constexpr int kInputs = 32;
 
-    UGMixer() : Module(kInputs, 1) {}
+    UGMixer() : Module(kInputs, 1) { setRendersWholeSubBlocks(); }
 
     bool configure() override;
     void render(int frames) override;
+    void renderOneFrame() override;
 
 private:
-    struct Entry
-    {
-        const float* read;
-        int stride;
-    };
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <bool FromStart> void renderFrames(int frames);
 
-    std::array<Entry, kInputs> entries_{};
+    /// The inputs that are not silent, in port order.
+    std::array<InputPort*, kInputs> entries_{};
     int count_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,12 +29,20 @@ inline void writePhaseRun(float* __restrict to, float start, float step, int cou
     const __m128 below = _mm_set1_ps(phasor::kBelowOne);
     const __m128 first = _mm_set1_ps(start);
     const __m128 stride = _mm_set1_ps(step);
-    const __m128 four = _mm_set1_ps(4.0f);
+    const __m128 eight = _mm_set1_ps(8.0f);
     __m128 at = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
-    for (; j + 4 <= count; j += 4)
+    __m128 atNext = _mm_set_ps(7.0f, 6.0f, 5.0f, 4.0f);
+    for (; j + 8 <= count; j += 8)
     {
         _mm_storeu_ps(to + j, _mm_min_ps(below, _mm_add_ps(first, _mm_mul_ps(at, stride))));
-        at = _mm_add_ps(at, four);
+        _mm_storeu_ps(to + j + 4, _mm_min_ps(below, _mm_add_ps(first, _mm_mul_ps(atNext, stride))));
+        at = _mm_add_ps(at, eight);
+        atNext = _mm_add_ps(atNext, eight);
+    }
+    if (j + 4 <= count)
+    {
+        _mm_storeu_ps(to + j, _mm_min_ps(below, _mm_add_ps(first, _mm_mul_ps(at, stride))));
+        j += 4;
     }
 #endif
     for (; j < count; ++j)
@@ -63,30 +72,35 @@ inline float advance(float& phase, float increment) noexcept
     return now;
 }
 
-/// Writes `frames` phases, each the one before plus `increment` in float as a
-/// plain loop of additions gives them, and returns the phase after them. The
-/// additions would be one slow chain; runs of them that add the same step
-/// are written without it.
-float accumulate(float phase, float increment, float* __restrict out, int frames) noexcept
+} // namespace
+
+float UGPhasorHz::accumulate(float phase, float increment, float* __restrict out,
+                             int frames) noexcept
 {
     for (int i = 0; i < frames;)
     {
-        float step = 0.0f;
-        const int run = sameStepRun(phase, increment, frames - i, step);
-        if (run == 0)
+        // The run's length depends on the phase and the increment alone, and one run goes on
+        // from sub-block to sub-block: it is worked out once.
+        if (run_.left == 0 || phase != run_.phase || increment != run_.increment)
         {
-            out[i++] = std::min(phase, phasor::kBelowOne);
-            phase += increment;
-            continue;
+            run_.left = sameStepRun(phase, increment, std::numeric_limits<int>::max(), run_.step);
+            run_.increment = increment;
+            if (run_.left == 0)
+            {
+                out[i++] = std::min(phase, phasor::kBelowOne);
+                phase += increment;
+                continue;
+            }
         }
-        writePhaseRun(out + i, phase, step, run);
-        phase += static_cast<float>(run) * step;
+        const int run = std::min(run_.left, frames - i);
+        writePhaseRun(out + i, phase, run_.step, run);
+        phase += static_cast<float>(run) * run_.step;
         i += run;
+        run_.left -= run;
+        run_.phase = phase;
     }
     return phase;
 }
-
-} // namespace
 
 void UGPhasorHz::setSampleRate(float rate)
 {
@@ -108,22 +122,127 @@ bool UGPhasorHz::configure()
         output(1).markConstant();
     output(0).markVarying();
     checkDue_ = true;
+    keepConfiguration();
     return true;
 }
 
-void UGPhasorHz::render(int frames)
+[[gnu::flatten]] void UGPhasorHz::render(int frames)
 {
+    if (renderWithinRun(frames))
+        return;
     if (steady_)
         renderSteady(frames);
     else
         renderTracking(frames);
 }
 
+inline bool UGPhasorHz::renderWithinRun(int frames) noexcept
+{
+    // renderSteady when the frequency stays, no wrap is due and the whole sub-block lies
+    // inside the run of same-step additions that the last one was in.
+    if (!steady_)
+        return false;
+    const float difference = std::fabs(trackedHz_ - *input(0).takeFromStart(frames));
+    const float phase = phase_;
+    const float increment = increment_;
+    const float whole = static_cast<float>(frames);
+    if (!(difference <= kPitchEpsilon) || !(whole * increment + phase < 1.0f) ||
+        run_.left < frames || phase != run_.phase || increment != run_.increment)
+        return false;
+    output(1).writeFromStart(increment);
+    writePhaseRun(output(0).takeFromStart(frames), phase, run_.step, frames);
+    float next = phase + whole * run_.step;
+    run_.left -= frames;
+    run_.phase = next;
+    if (next >= 1.0f)
+        next -= 1.0f;
+    phase_ = next;
+    return true;
+}
+
+[[gnu::flatten]] void UGPhasorHz::renderInstances(Module* const* instances, int count, int frames)
+{
+    int n = 0;
+    for (; n + 4 <= count; n += 4)
+    {
+        UGPhasorHz* const four[4] = {
+            static_cast<UGPhasorHz*>(instances[n]), static_cast<UGPhasorHz*>(instances[n + 1]),
+            static_cast<UGPhasorHz*>(instances[n + 2]), static_cast<UGPhasorHz*>(instances[n + 3])};
+        if (!renderFour(four, frames))
+            for (UGPhasorHz* phasor : four)
+                phasor->UGPhasorHz::render(frames);
+    }
+    for (; n < count; ++n)
+        static_cast<UGPhasorHz*>(instances[n])->UGPhasorHz::render(frames);
+}
+
+bool UGPhasorHz::renderFour(UGPhasorHz* const* four, int frames) noexcept
+{
+#if defined(__SSE2__)
+    const float whole = static_cast<float>(frames);
+    alignas(16) float phases[4];
+    alignas(16) float increments[4];
+    float* out[4];
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        const UGPhasorHz& m = *four[lane];
+        const float difference = std::fabs(m.trackedHz_ - *m.input(0).start());
+        if (!m.steady_ || !(difference <= kPitchEpsilon) ||
+            !(whole * m.increment_ + m.phase_ < 1.0f))
+            return false;
+        phases[lane] = m.phase_;
+        increments[lane] = m.increment_;
+        out[lane] = m.output(0).buffer();
+    }
+    // minps(below, x) is std::min(x, below), as in writePhaseRun.
+    const __m128 below = _mm_set1_ps(phasor::kBelowOne);
+    const __m128 increment = _mm_load_ps(increments);
+    __m128 phase = _mm_load_ps(phases);
+    int k = 0;
+    for (; k + 4 <= frames; k += 4)
+    {
+        __m128 f0 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        __m128 f1 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        __m128 f2 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        __m128 f3 = _mm_min_ps(below, phase);
+        phase = _mm_add_ps(phase, increment);
+        _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
+        _mm_storeu_ps(out[0] + k, f0);
+        _mm_storeu_ps(out[1] + k, f1);
+        _mm_storeu_ps(out[2] + k, f2);
+        _mm_storeu_ps(out[3] + k, f3);
+    }
+    for (; k < frames; ++k)
+    {
+        alignas(16) float now[4];
+        _mm_store_ps(now, _mm_min_ps(below, phase));
+        phase = _mm_add_ps(phase, increment);
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane][k] = now[lane];
+    }
+    _mm_store_ps(phases, phase);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        UGPhasorHz& m = *four[lane];
+        m.output(1).writeFromStart(m.increment_);
+        m.phase_ = phases[lane] >= 1.0f ? phases[lane] - 1.0f : phases[lane];
+    }
+    return true;
+#else
+    (void)four;
+    (void)frames;
+    return false;
+#endif
+}
+
 void UGPhasorHz::renderTracking(int frames)
 {
-    const float* __restrict hz = input(0).take(frames);
-    float* __restrict phaseOut = output(0).take(frames);
-    float* __restrict incrementOut = output(1).take(frames);
+    const float* __restrict hz = input(0).takeFromStart(frames);
+    float* __restrict phaseOut = output(0).takeFromStart(frames);
+    float* __restrict incrementOut = output(1).takeFromStart(frames);
     float phase = phase_;
     float increment = increment_;
     float tracked = trackedHz_;
@@ -141,17 +260,28 @@ void UGPhasorHz::renderTracking(int frames)
 
 void UGPhasorHz::renderSteady(int frames)
 {
-    track(input(0).value());
-    output(1).write(increment_);
-    float* __restrict out = output(0).take(frames);
+    track(*input(0).takeFromStart(frames));
+    output(1).writeFromStart(increment_);
+    float* __restrict out = output(0).takeFromStart(frames);
     float phase = phase_;
     const float increment = increment_;
 
     if (static_cast<float>(frames) * increment + phase < 1.0f)
     {
         // No wrap due: accumulate. Rounding may still carry the last frames
-        // to 1, which the output never shows.
-        phase = accumulate(phase, increment, out, frames);
+        // to 1, which the output never shows. Mostly the whole sub-block lies
+        // inside the run of the last one.
+        if (run_.left >= frames && phase == run_.phase && increment == run_.increment)
+        {
+            writePhaseRun(out, phase, run_.step, frames);
+            phase += static_cast<float>(frames) * run_.step;
+            run_.left -= frames;
+            run_.phase = phase;
+        }
+        else
+        {
+            phase = accumulate(phase, increment, out, frames);
+        }
         if (phase >= 1.0f)
             phase -= 1.0f;
         phase_ = phase;

@@ -18,12 +18,18 @@ namespace norl
 class UGPhasorHz final : public Module
 {
 public:
-    UGPhasorHz() : Module(1, 2) { setSampleRateFlag(); }
+    UGPhasorHz() : Module(1, 2)
+    {
+        setSampleRateFlag();
+        setRendersWholeSubBlocks();
+        setRendersInRuns();
+    }
 
     void setSampleRate(float rate) override;
     bool configure() override;
     void render(int frames) override;
     void renderOneFrame() override;
+    void renderInstances(Module* const* instances, int count, int frames) override;
 
 private:
     /// Recomputes the increment when `hz` differs from the frequency it was
@@ -31,6 +37,27 @@ private:
     void track(float hz) noexcept;
     void renderTracking(int frames);
     void renderSteady(int frames);
+    /// The common case of renderSteady, on its own; false (and nothing done) otherwise.
+    bool renderWithinRun(int frames) noexcept;
+    /// renderSteady for four instances at once, one in each lane of a register, when each
+    /// keeps its frequency and has no wrap due: the phases of plain accumulation, which are
+    /// those renderSteady writes. False (and nothing done) otherwise.
+    static bool renderFour(UGPhasorHz* const* four, int frames) noexcept;
+    /// Writes `frames` phases, each the one before plus `increment` in float as
+    /// a plain loop of additions gives them, and returns the phase after them.
+    /// The additions would be one slow chain; runs of them that add the same
+    /// step are written without it.
+    float accumulate(float phase, float increment, float* out, int frames) noexcept;
+
+    /// From `phase` on, the next `left` additions of `increment` each add `step`
+    /// (see sameStepRun).
+    struct SameStepRun
+    {
+        float phase = 0.0f;
+        float increment = 0.0f;
+        float step = 0.0f;
+        int left = 0;
+    };
 
     float phase_ = 0.0f;
     float increment_ = 0.0f;
@@ -38,6 +65,7 @@ private:
     float secondsPerFrame_ = 0.0f;
     bool steady_ = false;   ///< input 0 is constant in this sub-block
     bool checkDue_ = false; ///< frame by frame: the steady input is still to be read
+    SameStepRun run_;
 };
 
 } // namespace norl

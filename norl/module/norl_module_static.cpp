@@ -17,6 +17,8 @@ bool UGStatic::configure()
     out.markConstant();
     if (std::fabs(value_) <= kEventEpsilon)
         out.markSilent();
+    keepConfiguration();
+    keepOutputs();
     return true;
 }
 

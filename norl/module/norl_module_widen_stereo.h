@@ -13,13 +13,17 @@ namespace norl
 class UGWidenStereo final : public Module
 {
 public:
-    UGWidenStereo() : Module(3, 2) {}
+    UGWidenStereo() : Module(3, 2) { setRendersWholeSubBlocks(); }
 
     void handleEvent(const Event& event) override;
     bool configure() override;
     void render(int frames) override;
+    void renderOneFrame() override;
 
 private:
+    /// From the start of the sub-block, or frame by frame from the cursors.
+    template <bool FromStart> void renderFrames(int frames);
+
     float offset_ = 0.0f;
 };
 

@@ -62,7 +62,17 @@ public:
     void write(float value) noexcept { *cursor_++ = value; }
     void skip(int frames = 1) noexcept { cursor_ += frames; }
 
+    // The same from the start of the buffer, for a render of a whole sub-block (see
+    // Module::setRendersWholeSubBlocks). The cursor stays: only frame-by-frame rendering,
+    // after a configure has rewound it, reads it.
+    float* takeFromStart(int) const noexcept { return buffer_; }
+    void writeFromStart(float value) const noexcept { buffer_[0] = value; }
+
+    /// The port's own frames, which its module writes.
     float* buffer() const noexcept { return buffer_; }
+    /// What readers read in this sub-block: the port's own frames, or those of the input that
+    /// its module passes through (see Module::passThrough).
+    const float* frames() const noexcept { return frames_; }
     float lastFrame() const noexcept { return lastFrame_; }
 
 private:
@@ -73,13 +83,18 @@ private:
     void rewind() noexcept
     {
         cursor_ = buffer_;
+        frames_ = buffer_;
         state_ = 0;
     }
 
     float* buffer_ = nullptr;
     float* cursor_ = nullptr;
+    const float* frames_ = nullptr;
     float lastFrame_ = 0.0f;
     PortState state_ = 0;
+    /// The state and frames readers saw before the module's last configure began.
+    PortState shownState_ = 0;
+    const float* shownFrames_ = nullptr;
 };
 
 /// An input port. Its flags are those of the signal fetched for this
@@ -117,6 +132,12 @@ public:
     }
     const float* cursor() const noexcept { return cursor_; }
     void advance(int frames) noexcept { cursor_ += frames; }
+    /// Where the frames of this sub-block start.
+    const float* start() const noexcept { return start_; }
+    /// As take, from the start of the sub-block, for a render of a whole sub-block (see
+    /// Module::setRendersWholeSubBlocks). The cursor stays: only frame-by-frame rendering,
+    /// after a configure has set it, reads it.
+    const float* takeFromStart(int) const noexcept { return start_; }
 
     const SignalSource& source() const noexcept { return source_; }
 
@@ -126,6 +147,8 @@ private:
     friend class AudioStream;
 
     const float* cursor_ = nullptr;
+    /// Where the cursor starts in every sub-block.
+    const float* start_ = nullptr;
     PortState state_ = kSilentState | kConstantState;
     /// Read one frame behind its source, which renders later in the same
     /// chain (inside a cycle).

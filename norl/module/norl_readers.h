@@ -26,11 +26,34 @@ struct VaryingReader
     float operator[](int i) const noexcept { return data[i]; }
 };
 
+/// An input read from the start of its sub-block, wherever its cursor stands: for a render
+/// that always renders a whole sub-block (see Module::setRendersWholeSubBlocks).
+struct FromStart
+{
+    InputPort& port;
+};
+
+inline FromStart fromStart(InputPort& port) noexcept
+{
+    return {port};
+}
+
+/// The input as withReaders reads it: from the start of the sub-block, or from its cursor.
+template <bool FromStartOfSubBlock> decltype(auto) readFrom(InputPort& port) noexcept
+{
+    if constexpr (FromStartOfSubBlock)
+        return FromStart{port};
+    else
+        return (port);
+}
+
 namespace detail
 {
 
 template <typename Kernel, typename... Rest>
 void readWith(int frames, Kernel&& kernel, InputPort& first, Rest&... rest);
+template <typename Kernel, typename... Rest>
+void readWith(int frames, Kernel&& kernel, FromStart first, Rest&... rest);
 template <typename Kernel, typename... Rest>
 void readWith(int frames, Kernel&& kernel, float constant, Rest&... rest);
 
@@ -56,6 +79,24 @@ void readWith(int frames, Kernel&& kernel, InputPort& first, Rest&... rest)
     }
 }
 
+template <typename Kernel, typename... Rest>
+void readWith(int frames, Kernel&& kernel, FromStart first, Rest&... rest)
+{
+    InputPort& port = first.port;
+    if (port.isConstant())
+    {
+        const ConstantReader reader{*port.takeFromStart(frames)};
+        readWith(
+            frames, [&](auto... more) { kernel(reader, more...); }, rest...);
+    }
+    else
+    {
+        const VaryingReader reader{port.takeFromStart(frames)};
+        readWith(
+            frames, [&](auto... more) { kernel(reader, more...); }, rest...);
+    }
+}
+
 /// A plain number stands for an input that is constant at that value.
 template <typename Kernel, typename... Rest>
 void readWith(int frames, Kernel&& kernel, float constant, Rest&... rest)
@@ -69,7 +110,8 @@ void readWith(int frames, Kernel&& kernel, float constant, Rest&... rest)
 
 /// Calls the kernel (the last argument) with one reader per input, in the
 /// order given, and moves every non-constant input on by `frames`. A float
-/// in place of an input is read as a constant:
+/// in place of an input is read as a constant, and fromStart(input) reads
+/// from the start of the sub-block:
 ///
 ///     withReaders(frames, a, b, [&](auto ra, auto rb) { ... });
 template <typename... Args> void withReaders(int frames, Args&&... args)

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace norl
 {
 
@@ -12,6 +16,7 @@ AudioStream::AudioStream()
       post_(std::make_unique<Chain>(kPostChain, *this))
 {
     silentPort_.buffer_ = silentPort_.cursor_ = silent_.frames;
+    silentPort_.frames_ = silent_.frames;
     silentPort_.markSilent();
     pre_->setActive(true);
     post_->setActive(true);
@@ -64,6 +69,7 @@ void AudioStream::setVoiceManager(std::shared_ptr<VoiceManager> manager)
     post_->markInputsDirty();
     graphDirty_ = true;
     publishActiveVoices();
+    unsettled_ = true;
 }
 
 Chain* AudioStream::getChain(std::int32_t id) const noexcept
@@ -113,6 +119,9 @@ void AudioStream::addModuleToChain(int typeId, std::int32_t chainId, std::int32_
     if (!chain->addModule(module, moduleId))
         return; // a full chain: the module is destroyed here and listed nowhere
     ++structureVersion_;
+    unsettled_ = true;
+    settled_.reserve(static_cast<std::size_t>(added->outputCount()),
+                     static_cast<std::size_t>(added->inputCount()), 1);
     const ModuleEntry entry{chainId, moduleId, added};
     if (added->wantsBeginBlock())
         beginBlockList_.push_back(entry);
@@ -157,6 +166,7 @@ void AudioStream::sendData(std::int32_t chainId, std::int32_t moduleId, const vo
     const Chain* chain = getChain(chainId);
     if (chain == nullptr)
         return;
+    unsettled_ = true;
     if (chainId >= 0)
         for (const std::int32_t linked : chain->getLinkedChains())
             if (Module* module = getModule(linked, moduleId))
@@ -326,6 +336,7 @@ void AudioStream::setSampleRate(float rate)
         return;
     sampleRate_ = rate;
     controlPeriod_ = static_cast<int>(rate / 2500.0f);
+    unsettled_ = true;
     for (const ModuleEntry& entry : sampleRateList_)
         entry.module->setSampleRate(rate);
 }
@@ -383,23 +394,18 @@ void AudioStream::process(const float* const* inputs, float* const* outputs, int
 
         // Every chain is brought up to date; one cycle anywhere switches all
         // chains to the feedback-aware configure.
-        bool feedback = pre_->updateProcessingOrder();
-        feedback |= post_->updateProcessingOrder();
-        for (const auto& voice : voices_)
-            feedback |= voice->updateProcessingOrder();
-
-        forEachChain(
-            [&](Chain& chain)
-            {
-                if (!chain.isActive())
-                    return;
-                if (feedback)
-                    chain.configureAllWithFeedback();
-                else
-                    chain.configureAll();
-                if (chain.isActive())
-                    chain.process(length);
-            });
+        if (ordersDue_ || firstSubBlock_)
+        {
+            ordersDue_ = false;
+            bool feedback = pre_->updateProcessingOrder();
+            feedback |= post_->updateProcessingOrder();
+            for (const auto& voice : voices_)
+                feedback |= voice->updateProcessingOrder();
+            cycles_ = feedback;
+            // A switched-off chain keeps its flag until it is switched on.
+            forEachChain([&](const Chain& chain) { ordersDue_ |= chain.needsResort(); });
+        }
+        renderChains(length);
 
         writeHostOutputs(outputs, position, length, accumulate);
         position += length;
@@ -410,9 +416,131 @@ void AudioStream::process(const float* const* inputs, float* const* outputs, int
     cpuLoad_.stop();
 }
 
+void AudioStream::renderChains(int frames)
+{
+    // A chain switched on or off changes what its readers see.
+    forEachChain(
+        [&](Chain& chain)
+        {
+            if (chain.isActive() != chain.wasActive())
+            {
+                chain.noteActive();
+                unsettled_ = true;
+            }
+        });
+    // A chain renders without configuring while nothing has changed since the sub-block
+    // before: no event has reached it, nothing has unsettled the stream, and no reader has
+    // had to look again, neither in this sub-block so far nor in the last one (for readers
+    // rendered before their sources). When that holds for every chain, one plan renders them.
+    const bool steady = !cycles_ && !unsettled_ && !movedLastSubBlock_;
+    if (steady && settledReady_ && !chainEvents_)
+    {
+        settled_.render(frames);
+        return;
+    }
+    chainEvents_ = false;
+    settledReady_ = false;
+    bool moved = false;
+    bool allSettled = !cycles_;
+    forEachChain(
+        [&](Chain& chain)
+        {
+            if (!chain.isActive())
+                return;
+            if (steady && !unsettled_ && !moved && chain.canRenderSettled())
+            {
+                chain.renderSettled(frames);
+                return;
+            }
+            if (cycles_)
+            {
+                chain.configureAllWithFeedback();
+                moved = true;
+            }
+            else
+            {
+                moved |= chain.configureAll();
+            }
+            if (!chain.isActive())
+            {
+                chain.forgetSettledRendering();
+                return;
+            }
+            chain.process(frames);
+            if (cycles_)
+                chain.forgetSettledRendering();
+            else
+                chain.noteSettledRendering();
+            allSettled = allSettled && chain.canRenderSettled();
+        });
+    movedLastSubBlock_ = moved || unsettled_;
+    if (allSettled && !movedLastSubBlock_)
+        gatherSettledPlans();
+    unsettled_ = false;
+}
+
+void AudioStream::gatherSettledPlans()
+{
+    settled_.clear();
+    settled_.append(pre_->settledPlan());
+    // Runs of linked voice chains with the same plans render module by module.
+    constexpr int kLongestRun = 64;
+    std::array<const SettledPlan*, kLongestRun> run{};
+    auto follows = [&](int v, int next)
+    {
+        const Chain& chain = *voices_[static_cast<std::size_t>(v)];
+        const auto& links = chain.getLinkedChains();
+        return std::find(links.begin(), links.end(), next) != links.end();
+    };
+    const int count = voiceChainCount();
+    for (int v = 0; v < count;)
+    {
+        const Chain& first = *voices_[static_cast<std::size_t>(v)];
+        if (!first.isActive())
+        {
+            ++v;
+            continue;
+        }
+        int end = v + 1;
+        while (end < count && end - v < kLongestRun)
+        {
+            const Chain& next = *voices_[static_cast<std::size_t>(end)];
+            if (!next.isActive() || !follows(end - 1, end))
+                break;
+            ++end;
+        }
+        // Every plan of the run checked against the first, over the whole of the run.
+        while (end - v > 1)
+        {
+            bool all = true;
+            for (int w = v + 1; w < end && all; ++w)
+                all = first.settledPlan().canRunWith(
+                    voices_[static_cast<std::size_t>(w)]->settledPlan(), v, end - 1);
+            if (all)
+                break;
+            --end;
+        }
+        if (end - v > 1)
+        {
+            for (int w = v; w < end; ++w)
+                run[static_cast<std::size_t>(w - v)] =
+                    &voices_[static_cast<std::size_t>(w)]->settledPlan();
+            settled_.appendRun(run.data(), end - v);
+        }
+        else
+        {
+            settled_.append(first.settledPlan());
+        }
+        v = end;
+    }
+    settled_.append(post_->settledPlan());
+    settledReady_ = true;
+}
+
 void AudioStream::activateGraph()
 {
     graphDirty_ = false;
+    unsettled_ = true;
     pre_->clearActivation();
     for (const auto& voice : voices_)
         voice->clearActivation();
@@ -430,6 +558,24 @@ void AudioStream::activateGraph()
     post_->applyActivation();
 }
 
+namespace
+{
+
+/// Copies frames; in line, since host blocks are short and a library call costs more than the
+/// copy.
+inline void copyFrames(const float* __restrict from, float* __restrict to, int frames) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= frames; i += 4)
+        _mm_storeu_ps(to + i, _mm_loadu_ps(from + i));
+#endif
+    for (; i < frames; ++i)
+        to[i] = from[i];
+}
+
+} // namespace
+
 void AudioStream::copyHostInputs(const float* const* inputs, int position, int frames)
 {
     for (std::size_t channel = 0; channel < inputMap_.size(); ++channel)
@@ -444,7 +590,7 @@ void AudioStream::copyHostInputs(const float* const* inputs, int position, int f
             continue;
         const float* source = inputs != nullptr ? inputs[channel] : nullptr;
         if (entry.enabled && source != nullptr)
-            std::copy_n(source + position, frames, destination);
+            copyFrames(source + position, destination, frames);
         else
             std::fill_n(destination, frames, 0.0f);
     }
@@ -464,25 +610,26 @@ void AudioStream::writeHostOutputs(float* const* outputs, int position, int fram
             continue;
         destination += position;
         const OutputPort& out = module->output(entry.outputIndex);
-        if (out.isSilent() || out.buffer() == nullptr)
+        const float* from = out.frames();
+        if (out.isSilent() || from == nullptr)
         {
             if (!accumulate)
                 std::fill_n(destination, frames, 0.0f);
         }
         else if (out.isConstant())
         {
-            const float value = out.buffer()[0];
+            const float value = from[0];
             for (int i = 0; i < frames; ++i)
                 destination[i] = accumulate ? destination[i] + value : value;
         }
         else if (accumulate)
         {
             for (int i = 0; i < frames; ++i)
-                destination[i] += out.buffer()[i];
+                destination[i] += from[i];
         }
         else
         {
-            std::copy_n(out.buffer(), frames, destination);
+            copyFrames(from, destination, frames);
         }
     }
 }
@@ -499,6 +646,19 @@ template <typename Visit> void AudioStream::forEachVoiceInRange(const Event& eve
 
 void AudioStream::dispatchEvent(const Event& event)
 {
+    switch (event.type)
+    {
+    case kReconnect:
+    case kResort:
+    case kVoiceLimit:
+    case kAllocateVoices:
+    case kTunerKind:
+    case kPolyphony:
+        unsettled_ = true;
+        break;
+    default:
+        break;
+    }
     switch (event.type)
     {
     case kReconnect:
@@ -544,6 +704,7 @@ void AudioStream::dispatchEvent(const Event& event)
         break;
     }
 
+    chainEvents_ = true;
     switch (event.chain)
     {
     case kNoChain:

@@ -4,9 +4,11 @@
 #include "norl/norl_event.h"
 #include "norl/voice/norl_chain.h"
 #include "norl/voice/norl_cpuload.h"
+#include "norl/voice/norl_settled_plan.h"
 #include "norl/voice/norl_tuner.h"
 #include "norl/voice/norl_voicemanager.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -135,6 +137,13 @@ public:
     void releaseVoiceIfFinished(std::int32_t chainId);
     const std::shared_ptr<VoiceManager>& getVoiceManager() const noexcept { return voiceManager_; }
     void markGraphDirty() noexcept { graphDirty_ = true; }
+    /// Something may have changed how modules configure: every chain configures again in the
+    /// next sub-block (see Chain::renderSettled).
+    void unsettle() noexcept { unsettled_ = true; }
+    /// True while the sub-block being rendered renders a cycle somewhere.
+    bool rendersCycles() const noexcept { return cycles_; }
+    /// Some chain is flagged for re-sorting.
+    void noteOrdersDue() noexcept { ordersDue_ = true; }
     /// Moves on whenever a chain or a module is added or destroyed: a chain or
     /// module pointer looked up at one value stays valid while it holds.
     std::uint32_t structureVersion() const noexcept { return structureVersion_; }
@@ -179,6 +188,8 @@ private:
     template <typename Visit> void forEachVoiceInRange(const Event& event, Visit&& visit);
     template <typename Visit> void forEachChain(Visit&& visit);
     void activateGraph();
+    void renderChains(int frames);
+    void gatherSettledPlans();
     void copyHostInputs(const float* const* inputs, int position, int frames);
     void writeHostOutputs(float* const* outputs, int position, int frames, bool accumulate);
     void sortPending();
@@ -218,6 +229,19 @@ private:
     std::vector<ModuleEntry> sampleRateList_;
     std::vector<ModuleEntry> alwaysActiveList_;
     bool graphDirty_ = false;
+    bool cycles_ = false;
+    /// Some chain may need re-sorting; while none does, the orders and cycles_ stand.
+    bool ordersDue_ = true;
+    /// Set by whatever may change a configuration; cleared after each sub-block.
+    bool unsettled_ = true;
+    /// Some reader saw another state or other frames in the last sub-block, or it was
+    /// unsettled: readers in chains rendered before their sources must look again.
+    bool movedLastSubBlock_ = true;
+    /// An event has reached a chain since the chains last rendered.
+    bool chainEvents_ = false;
+    /// Every active chain's settled plan, one after the other, while all of them have one.
+    SettledPlan settled_;
+    bool settledReady_ = false;
     std::uint32_t structureVersion_ = 0;
     int voiceLimit_ = 1;
     int subBlockLength_ = 0;

@@ -23,6 +23,9 @@ bool Chain::addModule(std::unique_ptr<Module>& module, std::int32_t moduleId)
         return false;
     if (moduleId >= 0 && moduleId < kMaxModulesPerChain)
         byId_[static_cast<std::size_t>(moduleId)] = module.get();
+    // Room for the module in the settled plan, so that rendering never allocates.
+    plan_.reserve(static_cast<std::size_t>(module->outputCount()),
+                  static_cast<std::size_t>(module->inputCount()), 1);
     modules_.push_back(std::move(module));
     return true;
 }
@@ -68,12 +71,14 @@ void Chain::dispatchEvent(const Event& event)
             module->handleEvent(event);
         break;
     }
+    due_ = true;
 }
 
 void Chain::resetAll()
 {
     for (const auto& module : modules_)
         module->reset();
+    stream_.unsettle();
 }
 
 void Chain::markInputsDirty() noexcept
@@ -82,13 +87,19 @@ void Chain::markInputsDirty() noexcept
         module->markInputsDirty();
 }
 
+void Chain::flagForResort() noexcept
+{
+    needsResort_ = true;
+    stream_.noteOrdersDue();
+}
+
 void Chain::clearActivation() noexcept
 {
     for (const auto& module : modules_)
         if (module->active_)
         {
             module->active_ = false;
-            needsResort_ = true;
+            flagForResort();
         }
 }
 
@@ -214,13 +225,16 @@ bool Chain::findsCycle(const Module& target, Module& at)
     return false;
 }
 
-void Chain::configureAll()
+bool Chain::configureAll()
 {
+    bool moved = false;
     for (int position = 0; position < orderCount_; ++position)
     {
         OrderEntry& entry = order_[static_cast<std::size_t>(position)];
         entry.configured = entry.module->configureInOrder();
+        moved |= entry.module->outputsMoved();
     }
+    return moved;
 }
 
 void Chain::configureAllWithFeedback()
@@ -243,10 +257,10 @@ void Chain::process(int frames)
         Module& module = *entry.module;
         if (!module.inFeedback_ || !entry.configured)
         {
-            if (entry.configured)
-                module.render(frames);
-            else
+            if (!entry.configured)
                 module.skipOutputs();
+            else if (!module.passesThrough_)
+                module.render(frames);
             ++position;
             continue;
         }
@@ -277,6 +291,44 @@ void Chain::renderFeedbackGroup(int first, int end, int frames)
             each([](Module& m) { m.renderOneFrame(); });
     }
     each([](Module& m) { m.captureLastFrames(); });
+}
+
+void Chain::noteSettledRendering()
+{
+    due_ = false;
+    settled_ = false;
+    plan_.clear();
+    for (int position = 0; position < orderCount_; ++position)
+    {
+        const OrderEntry& entry = order_[static_cast<std::size_t>(position)];
+        Module& module = *entry.module;
+        if (!module.keepsConfiguration_ || module.inFeedback_)
+        {
+            plan_.clear();
+            return;
+        }
+        // A module that did not configure is not rendered; one that passes its input
+        // through has nothing to render.
+        if (!entry.configured || module.passesThrough_)
+            continue;
+        if (!module.keepsOutputs_)
+        {
+            plan_.addRender(&module);
+            if (module.rendersWholeSubBlocks_)
+                continue;
+            for (OutputPort& out : module.outputs_)
+                plan_.addOutput(&out.cursor_, out.buffer_);
+            // Constant and silent inputs never move.
+            for (InputPort& in : module.inputs_)
+                if (!in.isConstant())
+                    plan_.addInput(&in.cursor_, in.start_);
+            continue;
+        }
+        for (const OutputPort& out : module.outputs_)
+            if (!out.isSilent() && out.isConstant() && out.buffer_ != nullptr)
+                plan_.addHeldFrame(out.buffer_, out.buffer_[0]);
+    }
+    settled_ = true;
 }
 
 bool Chain::isVoiceFinished() const noexcept

@@ -2,6 +2,7 @@
 
 #include "norl/module/norl_module.h"
 #include "norl/norl_event.h"
+#include "norl/voice/norl_settled_plan.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,7 @@ public:
     void dispatchEvent(const Event& event);
     void resetAll();
     void markInputsDirty() noexcept;
-    void flagForResort() noexcept { needsResort_ = true; }
+    void flagForResort() noexcept;
     bool needsResort() const noexcept { return needsResort_; }
 
     // Activation pass.
@@ -54,9 +55,27 @@ public:
 
     /// Re-sorts when flagged; returns whether the order holds a cycle.
     bool updateProcessingOrder();
-    void configureAll();
+    /// Returns whether readers of some module now see another state or other frames.
+    bool configureAll();
     void configureAllWithFeedback();
     void process(int frames);
+
+    // A chain whose modules all keep their configuration (Module::keepConfiguration) needs no
+    // configure while nothing changes: after a sub-block configured and rendered as above, it
+    // notes what rendering alone takes, and the stream may then have it render that way.
+
+    /// A module of the chain has received an event: the next sub-block configures it.
+    void markDue() noexcept { due_ = true; }
+    /// After configureAll and process: notes how the chain renders while nothing changes.
+    void noteSettledRendering();
+    void forgetSettledRendering() noexcept { settled_ = false; }
+    bool canRenderSettled() const noexcept { return settled_ && !due_; }
+    /// One sub-block with the configuration of the last one.
+    void renderSettled(int frames) const { plan_.render(frames); }
+    const SettledPlan& settledPlan() const noexcept { return plan_; }
+    /// Whether the chain was on when the stream last looked.
+    bool wasActive() const noexcept { return wasActive_; }
+    void noteActive() noexcept { wasActive_ = active_; }
 
     /// True unless an active module that ends the voice has not finished.
     bool isVoiceFinished() const noexcept;
@@ -98,13 +117,18 @@ private:
     std::vector<Module*> upstream_;
     std::vector<int> sortList_;
     std::vector<std::int32_t> links_;
+
+    bool due_ = true;
+    bool settled_ = false;
+    bool wasActive_ = false;
+    SettledPlan plan_;
 };
 
 inline bool Module::configureInOrder()
 {
     if (ownChain_ != nullptr && !ownChain_->isActive())
         return true;
-    rewindOutputs();
+    beginConfigure();
     resolveInputs(false);
     return configure();
 }
