@@ -65,9 +65,10 @@ bool UGFadeOut::configure()
         keepConfiguration();
         keepOutputs();
     }
-    else if (state_ == State::open)
+    else if (state_ == State::open && gain_ >= 1.0f)
     {
-        // Open, it copies its input: readers may read the input itself.
+        // Open and risen, it copies its input: readers may read the input itself. While it
+        // rises again after a gate on it renders, and is configured each sub-block.
         keepConfiguration();
         passThrough(0);
     }
