@@ -6,25 +6,10 @@
 namespace velmora
 {
 
-namespace
-{
-/// The default look-and-feel is the desktop's, which the message thread reads whenever it
-/// draws. The LV2 and VST3 wrappers make the processor on the host's thread, beside JUCE's
-/// message thread: there the change is posted, and goes ahead of any alert the processor posts.
-void installLookAndFeel()
-{
-    auto* messages = juce::MessageManager::getInstance();
-    if (messages->isThisTheMessageThread() || messages->currentThreadHasLockedMessageManager())
-        VEXLookAndFeel::installAsDefault();
-    else
-        juce::MessageManager::callAsync([] { VEXLookAndFeel::installAsDefault(); });
-}
-} // namespace
-
 std::unique_ptr<AlertSink> makeWindowAlerts()
 {
     // The processor's own alerts draw in the product's look too, before any editor opens.
-    installLookAndFeel();
+    VEXLookAndFeel::installAsDefault();
     return std::make_unique<WindowAlerts>();
 }
 

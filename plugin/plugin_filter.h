@@ -14,8 +14,7 @@ namespace velmora
 {
 
 /// What every bundle's processor is made with: warnings in alert windows (making them installs
-/// the product's look-and-feel as JUCE's default, on the message thread: at once there, else
-/// posted to it) and the product's editor.
+/// the product's look-and-feel as JUCE's default) and the product's editor.
 std::unique_ptr<AlertSink> makeWindowAlerts();
 PluginCore::EditorMaker productEditorMaker();
 
