@@ -156,16 +156,15 @@ template <typename Operation>
         const OutputPort& out = m.output(0);
         const InputPort& a = m.input(0);
         const InputPort& b = m.input(1);
-        if (m.wiring_ != OperandWiring::bothInputs || out.isConstant())
+        const bool oneConstant = a.isConstant() != b.isConstant();
+        if (m.wiring_ != OperandWiring::bothInputs || out.isConstant() || !oneConstant)
             m.BinaryOperator::render(frames);
-        else if (!a.isConstant() && b.isConstant())
+        else if (b.isConstant())
             Operation::frames(out.buffer(), VaryingReader{a.start()}, ConstantReader{*b.start()},
                               frames, OperandWiring::bothInputs);
-        else if (a.isConstant() && !b.isConstant())
+        else
             Operation::frames(out.buffer(), ConstantReader{*a.start()}, VaryingReader{b.start()},
                               frames, OperandWiring::bothInputs);
-        else
-            m.BinaryOperator::render(frames);
     }
 }
 
