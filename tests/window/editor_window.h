@@ -150,6 +150,25 @@ protected:
         loopFor(20);
     }
 
+    /// Renders blocks, the first carrying a program change to `program` (0..127), until the
+    /// processor's program is `name`.
+    bool playProgramChange(int program, const juce::String& name)
+    {
+        juce::AudioBuffer<float> buffer(2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::programChange(1, program), 0);
+        return loopUntil(
+            [&]
+            {
+                buffer.clear();
+                {
+                    const juce::ScopedLock lock(core->getCallbackLock());
+                    core->processBlock(buffer, midi);
+                }
+                return core->getPresetManagerModel()->getPresetAttributes().getName() == name;
+            });
+    }
+
     /// Starts counting the host's view of parameter `index`.
     void listenTo(int index) { core->getParameters()[index]->addListener(&log); }
 

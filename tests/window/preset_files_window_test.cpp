@@ -226,25 +226,6 @@ protected:
     {
         return core->getPresetManagerModel()->getPresetAttributes().getName();
     }
-
-    /// Renders blocks, the first carrying a program change to `program` (0..127), until the
-    /// processor's program is `name`.
-    bool playProgramChange(int program, const juce::String& name)
-    {
-        juce::AudioBuffer<float> buffer(2, 512);
-        juce::MidiBuffer midi;
-        midi.addEvent(juce::MidiMessage::programChange(1, program), 0);
-        return test::loopUntil(
-            [&]
-            {
-                buffer.clear();
-                {
-                    const juce::ScopedLock lock(core->getCallbackLock());
-                    core->processBlock(buffer, midi);
-                }
-                return programName() == name;
-            });
-    }
 };
 
 TEST_F(PresetFilesWindow, DeletesPresetsAndFoldersAfterTheQuestionAndRestoresFactoryPresets)

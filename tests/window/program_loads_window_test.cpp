@@ -81,24 +81,6 @@ protected:
         return m;
     }
 
-    /// Sends a MIDI program change through the processor until `name` plays.
-    bool playProgramChange(int program, const juce::String& name)
-    {
-        juce::AudioBuffer<float> buffer(2, 512);
-        juce::MidiBuffer midi;
-        midi.addEvent(juce::MidiMessage::programChange(1, program), 0);
-        return test::loopUntil(
-            [&]
-            {
-                buffer.clear();
-                {
-                    const juce::ScopedLock lock(core->getCallbackLock());
-                    core->processBlock(buffer, midi);
-                }
-                return model().getPresetAttributes().getName() == name;
-            });
-    }
-
     bool stateCarriesList()
     {
         juce::MemoryBlock state;
