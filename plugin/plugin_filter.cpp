@@ -8,8 +8,14 @@ namespace velmora
 
 std::unique_ptr<AlertSink> makeWindowAlerts()
 {
-    // The processor's own alerts draw in the product's look too, before any editor opens.
-    VEXLookAndFeel::installAsDefault();
+    // The default look-and-feel belongs to JUCE's desktop, which the message thread reads
+    // whenever it draws. Made there, the processor installs it at once. The LV2 and VST3
+    // wrappers make it on the host's thread instead: there the desktop is left alone, and the
+    // processor's first alert, or its first editor, installs the look on the message thread
+    // before it draws.
+    if (juce::MessageManager::existsAndIsCurrentThread() ||
+        juce::MessageManager::existsAndIsLockedByCurrentThread())
+        VEXLookAndFeel::installAsDefault();
     return std::make_unique<WindowAlerts>();
 }
 

@@ -13,8 +13,9 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 namespace velmora
 {
 
-/// What every bundle's processor is made with: warnings in alert windows (making them installs
-/// the product's look-and-feel as JUCE's default) and the product's editor.
+/// What every bundle's processor is made with: warnings in alert windows, in the product's
+/// look-and-feel (made JUCE's default here on the message thread, else by the first alert on
+/// it), and the product's editor.
 std::unique_ptr<AlertSink> makeWindowAlerts();
 PluginCore::EditorMaker productEditorMaker();
 
