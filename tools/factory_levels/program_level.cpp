@@ -1,10 +1,7 @@
 #include "tools/factory_levels/program_level.h"
 
-#include "base/broadcasters/async_broadcaster.h"
-#include "core/interfaces/parameter_manager_owner.h"
-#include "core/parameters/parameter_manager_impl.h"
-#include "core/presets/modified_flag.h"
 #include "tests/core/process/process_rig.h"
+#include "tests/core/process/store_front.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,45 +10,7 @@
 namespace velmora::factory
 {
 
-namespace
-{
-
-/// The parameter store in front of the process object, as the processor has it: normalised
-/// values become engine values, and only changes are sent.
-class StoreFront final : public ParameterManagerOwner
-{
-public:
-    explicit StoreFront(PluginProcess& process) : process_(process)
-    {
-        process_.declareParameters(manager);
-    }
-
-    void forwardParameterToProcess(int index, int sampleOffset, float engineValue) override
-    {
-        process_.parameterChanged(sampleOffset, index, engineValue);
-    }
-    void forwardStringToProcess(int, const InternalParameter&) override {}
-    int getNumSteps(int) const override { return 0; }
-    juce::String getStepText(int index, int step) const override
-    {
-        return PluginProcess::getVoicesText(index, step);
-    }
-    juce::String getTextForValue(int index, float displayValue) const override
-    {
-        return process_.getTextForValue(index, displayValue);
-    }
-
-private:
-    PluginProcess& process_;
-    AsyncBroadcaster parameterBroadcaster_{30};
-    AsyncBroadcaster stateBroadcaster_{30};
-    ModifiedFlag modified_{stateBroadcaster_};
-
-public:
-    ParameterManagerImpl manager{parameterBroadcaster_, *this, modified_};
-};
-
-} // namespace
+using test::StoreFront;
 
 juce::StringArray parameterNames()
 {

@@ -3,11 +3,8 @@
 // outputs must agree to float rounding, at least 55 dB below the plug-in's signal on every
 // output channel.
 #include "process_rig.h"
+#include "store_front.h"
 
-#include "base/broadcasters/async_broadcaster.h"
-#include "core/interfaces/parameter_manager_owner.h"
-#include "core/parameters/parameter_manager_impl.h"
-#include "core/presets/modified_flag.h"
 #include "tests/model/ensemble_model.h"
 
 #include <gtest/gtest.h>
@@ -32,44 +29,6 @@ using P = EnsembleModel::Parameter;
 constexpr double kRequiredDb = -55.0;
 constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-/// The real parameter store in front of the process object, as in the processor: it turns
-/// normalised values into engine values and sends only the changes that matter.
-class StoreFront final : public ParameterManagerOwner
-{
-public:
-    explicit StoreFront(PluginProcess& process) : process_(process)
-    {
-        process_.declareParameters(manager);
-    }
-
-    void forwardParameterToProcess(int index, int sampleOffset, float engineValue) override
-    {
-        ++sent;
-        process_.parameterChanged(sampleOffset, index, engineValue);
-    }
-    void forwardStringToProcess(int, const InternalParameter&) override {}
-    int getNumSteps(int) const override { return 0; }
-    juce::String getStepText(int index, int step) const override
-    {
-        return PluginProcess::getVoicesText(index, step);
-    }
-    juce::String getTextForValue(int index, float displayValue) const override
-    {
-        return process_.getTextForValue(index, displayValue);
-    }
-
-    int sent = 0;
-
-private:
-    PluginProcess& process_;
-    AsyncBroadcaster parameterBroadcaster_{30};
-    AsyncBroadcaster stateBroadcaster_{30};
-    ModifiedFlag modified_{stateBroadcaster_};
-
-public:
-    ParameterManagerImpl manager{parameterBroadcaster_, *this, modified_};
-};
 
 /// A normalised parameter value set at an absolute frame of the render.
 struct Change
