@@ -2,6 +2,8 @@
 // previous and next, MIDI learn and MIDI program changes, on real files in a scratch home.
 #include "core/library/state_block.h"
 #include "core/plugin_core.h"
+#include "core/process/plugin_process.h"
+#include "tests/core/recorded_alerts.h"
 #include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +16,9 @@ namespace velmora
 namespace
 {
 
-class RecordedAlerts final : public AlertSink
-{
-public:
-    explicit RecordedAlerts(juce::StringArray& shown) : shown_(shown) {}
-    void showWarning(const juce::String& message) override { shown_.add(message); }
+using test::RecordedAlerts;
 
-private:
-    juce::StringArray& shown_;
-};
-
-enum Index
-{
-    kHighpass,
-    kLowpass,
-    kVoices,
-    kDetune,
-    kStereo,
-    kMix,
-    kVolume
-};
+using enum PluginProcess::Parameter;
 
 class PluginCoreProgramsTest : public testing::Test
 {

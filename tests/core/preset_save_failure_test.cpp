@@ -2,6 +2,8 @@
 // into a folder that takes no new file. The save fails with the user's text, the older file
 // stays byte for byte with nothing left beside it, and the program is still the modified one.
 #include "core/plugin_core.h"
+#include "core/process/plugin_process.h"
+#include "tests/core/recorded_alerts.h"
 #include "tests/support/disk_faults.h"
 #include "tests/support/temporary_home.h"
 
@@ -16,19 +18,11 @@ namespace velmora
 namespace
 {
 
-constexpr int kDetune = 3;
+using enum PluginProcess::Parameter;
 constexpr const char* kNotSaved =
     "Preset could not be saved because Velmora cannot write to the specified file.";
 
-class RecordedAlerts final : public AlertSink
-{
-public:
-    explicit RecordedAlerts(juce::StringArray& shown) : shown_(shown) {}
-    void showWarning(const juce::String& message) override { shown_.add(message); }
-
-private:
-    juce::StringArray& shown_;
-};
+using test::RecordedAlerts;
 
 class PresetSaveFailureTest : public testing::Test
 {

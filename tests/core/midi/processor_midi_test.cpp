@@ -3,6 +3,7 @@
 // names a controller.
 #include "base/broadcasters/change_detector.h"
 #include "core/plugin_core.h"
+#include "core/process/plugin_process.h"
 #include "core/settings/settings_file.h"
 #include "tests/support/temporary_home.h"
 
@@ -16,16 +17,7 @@ namespace velmora
 namespace
 {
 
-enum Index
-{
-    kHighpass,
-    kLowpass,
-    kVoices,
-    kDetune,
-    kStereo,
-    kMix,
-    kVolume
-};
+using enum PluginProcess::Parameter;
 
 using Bytes = std::vector<std::uint8_t>;
 
