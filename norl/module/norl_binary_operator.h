@@ -147,8 +147,7 @@ template <typename Operation> [[gnu::flatten]] void BinaryOperator<Operation>::r
 /// The common case, a varying input and a constant one with a varying result, straight to
 /// the kernel; every other instance through render.
 template <typename Operation>
-[[gnu::flatten]] void BinaryOperator<Operation>::renderInstances(Module* const* instances,
-                                                                 int count, int frames)
+void BinaryOperator<Operation>::renderInstances(Module* const* instances, int count, int frames)
 {
     for (int n = 0; n < count; ++n)
     {

@@ -197,7 +197,7 @@ template <typename Shape> void UGLFO::renderShape(int frames)
     keepStateFinite();
 }
 
-[[gnu::flatten]] void UGLFO::renderInstances(Module* const* instances, int count, int frames)
+void UGLFO::renderInstances(Module* const* instances, int count, int frames)
 {
 #if defined(__SSE2__)
     // Sines of a varying phase, the common case, with the constants made once.

@@ -160,7 +160,7 @@ inline bool UGPhasorHz::renderWithinRun(int frames) noexcept
     return true;
 }
 
-[[gnu::flatten]] void UGPhasorHz::renderInstances(Module* const* instances, int count, int frames)
+void UGPhasorHz::renderInstances(Module* const* instances, int count, int frames)
 {
     int n = 0;
     for (; n + 4 <= count; n += 4)

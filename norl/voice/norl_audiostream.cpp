@@ -121,6 +121,8 @@ void AudioStream::addModuleToChain(int typeId, std::int32_t chainId, std::int32_
     unsettled_ = true;
     settled_.reserve(static_cast<std::size_t>(added->outputCount()),
                      static_cast<std::size_t>(added->inputCount()), 1);
+    settledByChain_.reserve(static_cast<std::size_t>(added->outputCount()),
+                            static_cast<std::size_t>(added->inputCount()), 1);
     const ModuleEntry entry{chainId, moduleId, added};
     if (added->wantsBeginBlock())
         beginBlockList_.push_back(entry);
@@ -421,7 +423,11 @@ void AudioStream::renderChains(int frames)
     const bool steady = !cycles_ && !unsettled_ && !movedLastSubBlock_;
     if (steady && settledReady_ && !chainEvents_)
     {
-        settled_.render(frames);
+        // Module by module the buffers of a run stay in the cache only while they are short.
+        if (frames <= kShortestChainByChain)
+            settled_.render(frames);
+        else
+            settledByChain_.render(frames);
         return;
     }
     chainEvents_ = false;
@@ -468,6 +474,13 @@ void AudioStream::renderChains(int frames)
 void AudioStream::gatherSettledPlans()
 {
     settled_.clear();
+    settledByChain_.clear();
+    forEachChain(
+        [&](const Chain& chain)
+        {
+            if (chain.isActive())
+                settledByChain_.append(chain.settledPlan());
+        });
     settled_.append(pre_->settledPlan());
     // Runs of linked voice chains with the same plans render module by module.
     constexpr int kLongestRun = 64;
