@@ -406,6 +406,20 @@ void AudioStream::process(const float* const* inputs, float* const* outputs, int
 
 void AudioStream::renderChains(int frames)
 {
+    // A chain renders without configuring while nothing has changed since the sub-block
+    // before: no event has reached it, nothing has unsettled the stream, and no reader has
+    // had to look again, neither in this sub-block so far nor in the last one (for readers
+    // rendered before their sources). When that holds for every chain, one plan renders them:
+    // then no chain can have been switched either, which takes an event or a configure.
+    if (!cycles_ && !unsettled_ && !movedLastSubBlock_ && settledReady_ && !chainEvents_)
+    {
+        // Module by module the buffers of a run stay in the cache only while they are short.
+        if (frames <= kShortestChainByChain)
+            settled_.render(frames);
+        else
+            settledByChain_.render(frames);
+        return;
+    }
     // A chain switched on or off changes what its readers see.
     forEachChain(
         [&](Chain& chain)
@@ -416,20 +430,7 @@ void AudioStream::renderChains(int frames)
                 unsettled_ = true;
             }
         });
-    // A chain renders without configuring while nothing has changed since the sub-block
-    // before: no event has reached it, nothing has unsettled the stream, and no reader has
-    // had to look again, neither in this sub-block so far nor in the last one (for readers
-    // rendered before their sources). When that holds for every chain, one plan renders them.
     const bool steady = !cycles_ && !unsettled_ && !movedLastSubBlock_;
-    if (steady && settledReady_ && !chainEvents_)
-    {
-        // Module by module the buffers of a run stay in the cache only while they are short.
-        if (frames <= kShortestChainByChain)
-            settled_.render(frames);
-        else
-            settledByChain_.render(frames);
-        return;
-    }
     chainEvents_ = false;
     settledReady_ = false;
     bool moved = false;
