@@ -121,8 +121,6 @@ void AudioStream::addModuleToChain(int typeId, std::int32_t chainId, std::int32_
     unsettled_ = true;
     settled_.reserve(static_cast<std::size_t>(added->outputCount()),
                      static_cast<std::size_t>(added->inputCount()), 1);
-    settledByChain_.reserve(static_cast<std::size_t>(added->outputCount()),
-                            static_cast<std::size_t>(added->inputCount()), 1);
     const ModuleEntry entry{chainId, moduleId, added};
     if (added->wantsBeginBlock())
         beginBlockList_.push_back(entry);
@@ -413,11 +411,7 @@ void AudioStream::renderChains(int frames)
     // then no chain can have been switched either, which takes an event or a configure.
     if (!cycles_ && !unsettled_ && !movedLastSubBlock_ && settledReady_ && !chainEvents_)
     {
-        // Module by module the buffers of a run stay in the cache only while they are short.
-        if (frames <= kShortestChainByChain)
-            settled_.render(frames);
-        else
-            settledByChain_.render(frames);
+        settled_.render(frames);
         return;
     }
     // A chain switched on or off changes what its readers see.
@@ -475,65 +469,12 @@ void AudioStream::renderChains(int frames)
 void AudioStream::gatherSettledPlans()
 {
     settled_.clear();
-    settledByChain_.clear();
     forEachChain(
         [&](const Chain& chain)
         {
             if (chain.isActive())
-                settledByChain_.append(chain.settledPlan());
+                settled_.append(chain.settledPlan());
         });
-    settled_.append(pre_->settledPlan());
-    // Runs of linked voice chains with the same plans render module by module.
-    constexpr int kLongestRun = 64;
-    std::array<const SettledPlan*, kLongestRun> run{};
-    auto follows = [&](int v, int next)
-    {
-        const Chain& chain = *voices_[static_cast<std::size_t>(v)];
-        const auto& links = chain.getLinkedChains();
-        return std::find(links.begin(), links.end(), next) != links.end();
-    };
-    const int count = voiceChainCount();
-    for (int v = 0; v < count;)
-    {
-        const Chain& first = *voices_[static_cast<std::size_t>(v)];
-        if (!first.isActive())
-        {
-            ++v;
-            continue;
-        }
-        int end = v + 1;
-        while (end < count && end - v < kLongestRun)
-        {
-            const Chain& next = *voices_[static_cast<std::size_t>(end)];
-            if (!next.isActive() || !follows(end - 1, end))
-                break;
-            ++end;
-        }
-        // Every plan of the run checked against the first, over the whole of the run.
-        while (end - v > 1)
-        {
-            bool all = true;
-            for (int w = v + 1; w < end && all; ++w)
-                all = first.settledPlan().canRunWith(
-                    voices_[static_cast<std::size_t>(w)]->settledPlan(), v, end - 1);
-            if (all)
-                break;
-            --end;
-        }
-        if (end - v > 1)
-        {
-            for (int w = v; w < end; ++w)
-                run[static_cast<std::size_t>(w - v)] =
-                    &voices_[static_cast<std::size_t>(w)]->settledPlan();
-            settled_.appendRun(run.data(), end - v);
-        }
-        else
-        {
-            settled_.append(first.settledPlan());
-        }
-        v = end;
-    }
-    settled_.append(post_->settledPlan());
     settledReady_ = true;
 }
 

@@ -8,7 +8,6 @@
 #include "norl/voice/norl_tuner.h"
 #include "norl/voice/norl_voicemanager.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -223,13 +222,9 @@ private:
     bool movedLastSubBlock_ = true;
     /// An event has reached a chain since the chains last rendered.
     bool chainEvents_ = false;
-    /// Every active chain's settled plan, one after the other, while all of them have one:
-    /// with runs of linked voices module by module, and all chain by chain, for sub-blocks
-    /// longer than kShortestChainByChain frames.
+    /// Every active chain's settled plan, one after the other, while all of them have one.
     SettledPlan settled_;
-    SettledPlan settledByChain_;
     bool settledReady_ = false;
-    static constexpr int kShortestChainByChain = 64;
     std::uint32_t structureVersion_ = 0;
     int voiceLimit_ = 1;
     int subBlockLength_ = 0;
