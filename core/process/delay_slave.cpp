@@ -62,12 +62,6 @@ bool DelaySlave::configure()
     renderFrames<true>(frames);
 }
 
-[[gnu::flatten]] void DelaySlave::renderInstances(norl::Module* const* instances, int count,
-                                                  int frames)
-{
-    norl::renderEachInstance<DelaySlave>(instances, count, frames);
-}
-
 void DelaySlave::advance(int frames) noexcept
 {
     // Whole frames below 2^24: one subtraction wraps them exactly as the fold would.

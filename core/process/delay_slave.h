@@ -39,14 +39,11 @@ public:
     {
         setSampleRateFlag();
         setRendersWholeSubBlocks();
-        // The master renders before: in a lower voice chain, of another run.
-        setRendersInRuns();
     }
 
     bool configure() override;
     void render(int frames) override;
     void renderOneFrame() override;
-    void renderInstances(norl::Module* const* instances, int count, int frames) override;
     void setSampleRate(float rate) override;
     void handleEvent(const norl::Event& event) override;
 

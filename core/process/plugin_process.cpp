@@ -159,11 +159,6 @@ bool PluginProcess::buildGraph(float)
     // Read from other chains, so every voice keeps its own.
     e.keepOutputPrivate(voice::kDelay, 0);
     e.keepOutputPrivate(voice::kFadeOut, 0);
-    // The modulation's too, so that a settled group of voices renders module by module.
-    for (const int module : {voice::kLfoRate, voice::kLfo, voice::kDepth, voice::kModulation})
-        e.keepOutputPrivate(module, 0);
-    e.keepOutputPrivate(voice::kLfoPhase, 0);
-    e.keepOutputPrivate(voice::kLfoPhase, 1);
 
     // Pre chain: each input through a highpass and a lowpass; the smoothed filter pitches and
     // the volume.

@@ -35,17 +35,12 @@ enum class OperandWiring : std::uint8_t
 template <typename Operation> class BinaryOperator : public Module
 {
 public:
-    BinaryOperator() : Module(2, 1)
-    {
-        setRendersWholeSubBlocks();
-        setRendersInRuns();
-    }
+    BinaryOperator() : Module(2, 1) { setRendersWholeSubBlocks(); }
 
     void handleEvent(const Event& event) override;
     bool configure() override;
     void render(int frames) override;
     void renderOneFrame() override;
-    void renderInstances(Module* const* instances, int count, int frames) override;
 
 private:
     /// Calls `use(a, b)` with the operands in use: inputs (read from the start of the
@@ -142,30 +137,6 @@ template <typename Operation> [[gnu::flatten]] void BinaryOperator<Operation>::r
                         [&](auto ra, auto rb)
                         { Operation::frames(result, ra, rb, frames, wiring_); });
         });
-}
-
-/// The common case, a varying input and a constant one with a varying result, straight to
-/// the kernel; every other instance through render.
-template <typename Operation>
-[[gnu::flatten]] void BinaryOperator<Operation>::renderInstances(Module* const* instances,
-                                                                 int count, int frames)
-{
-    for (int n = 0; n < count; ++n)
-    {
-        auto& m = *static_cast<BinaryOperator*>(instances[n]);
-        const OutputPort& out = m.output(0);
-        const InputPort& a = m.input(0);
-        const InputPort& b = m.input(1);
-        const bool oneConstant = a.isConstant() != b.isConstant();
-        if (m.wiring_ != OperandWiring::bothInputs || out.isConstant() || !oneConstant)
-            m.BinaryOperator::render(frames);
-        else if (b.isConstant())
-            Operation::frames(out.buffer(), VaryingReader{a.start()}, ConstantReader{*b.start()},
-                              frames, OperandWiring::bothInputs);
-        else
-            Operation::frames(out.buffer(), ConstantReader{*a.start()}, VaryingReader{b.start()},
-                              frames, OperandWiring::bothInputs);
-    }
 }
 
 /// Frame by frame (inside a cycle) a varying output gets the per-frame

@@ -15,6 +15,20 @@ namespace
 {
 
 #if defined(__SSE2__)
+/// catmullRom in each lane, operation for operation, so the result is the same to the bit.
+inline __m128 cubicFour(__m128 x0, __m128 x1, __m128 x2, __m128 x3, __m128 f) noexcept
+{
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 threeHalves = _mm_set1_ps(1.5f);
+    const __m128 c1 = _mm_mul_ps(_mm_sub_ps(x2, x0), half);
+    const __m128 c3 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(x1, x2), threeHalves),
+                                 _mm_mul_ps(_mm_sub_ps(x3, x0), half));
+    const __m128 c2 = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(x0, x1), c1), c3);
+    __m128 y = _mm_add_ps(_mm_mul_ps(c3, f), c2);
+    y = _mm_add_ps(_mm_mul_ps(y, f), c1);
+    return _mm_add_ps(_mm_mul_ps(y, f), x1);
+}
+
 /// The cubic at four positions in [0, length) of a guarded ring: each lane
 /// what readRingAt gives.
 inline __m128 readFour(const float* __restrict ring, __m128 p) noexcept
@@ -29,8 +43,6 @@ inline __m128 readFour(const float* __restrict ring, __m128 p) noexcept
     // of one neighbour of all four frames are themselves consecutive, and
     // four loads give the transposed registers directly, with the same
     // values.
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 threeHalves = _mm_set1_ps(1.5f);
     const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
     const __m128i whole = _mm_cvttps_epi32(p);
     const __m128 f = _mm_sub_ps(p, _mm_cvtepi32_ps(whole));
@@ -58,13 +70,7 @@ inline __m128 readFour(const float* __restrict ring, __m128 p) noexcept
         x3 = _mm_loadu_ps(ring + at[3] - 1);
         _MM_TRANSPOSE4_PS(x0, x1, x2, x3);
     }
-    const __m128 c1 = _mm_mul_ps(_mm_sub_ps(x2, x0), half);
-    const __m128 c3 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(x1, x2), threeHalves),
-                                 _mm_mul_ps(_mm_sub_ps(x3, x0), half));
-    const __m128 c2 = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(x0, x1), c1), c3);
-    __m128 y = _mm_add_ps(_mm_mul_ps(c3, f), c2);
-    y = _mm_add_ps(_mm_mul_ps(y, f), c1);
-    return _mm_add_ps(_mm_mul_ps(y, f), x1);
+    return cubicFour(x0, x1, x2, x3, f);
 }
 
 /// Four frames' delays, as the scalar readers give them.
@@ -113,7 +119,9 @@ template <typename Delays>
     const __m128i lastWrite = _mm_set1_epi32(length - 1);
     const __m128i lengthsI = _mm_set1_epi32(length);
     const __m128i four = _mm_set1_epi32(4);
-    __m128i write = _mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0));
+    const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
+    const auto lastFirst = static_cast<unsigned>(length - 4);
+    __m128i write = _mm_add_epi32(_mm_set1_epi32(first), steps);
     for (; k + 4 <= frames; k += 4)
     {
         const __m128i wrapped =
@@ -124,6 +132,20 @@ template <typename Delays>
         // As in ringPositionsBehind: p, plus the length when p < 0.
         const __m128 p = _mm_sub_ps(w, d);
         __m128 q = _mm_add_ps(p, _mm_and_ps(_mm_cmplt_ps(p, zero), lengths));
+        // Mostly four consecutive frames, none negative, the last below the length: all in the
+        // ring, and their neighbours four plain loads (see readFour).
+        const __m128i whole = _mm_cvttps_epi32(q);
+        const std::int32_t at = _mm_cvtsi128_si32(whole);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(whole, _mm_add_epi32(_mm_set1_epi32(at), steps))) ==
+                0xffff &&
+            _mm_movemask_ps(q) == 0 && static_cast<unsigned>(at) <= lastFirst) [[likely]]
+        {
+            const float* x = ring + at - 1;
+            _mm_storeu_ps(out + k,
+                          cubicFour(_mm_loadu_ps(x), _mm_loadu_ps(x + 1), _mm_loadu_ps(x + 2),
+                                    _mm_loadu_ps(x + 3), _mm_sub_ps(q, _mm_cvtepi32_ps(whole))));
+            continue;
+        }
         const __m128 inside = _mm_and_ps(_mm_cmpge_ps(q, zero), _mm_cmplt_ps(q, lengths));
         if (_mm_movemask_ps(inside) != 0xf) [[unlikely]]
         {

@@ -38,13 +38,6 @@ public:
     virtual void render(int frames) = 0;
     /// Inside a feedback group the chain renders frame by frame.
     virtual void renderOneFrame() { render(1); }
-    /// Renders `count` instances of this module's type, this one first, one after another,
-    /// each its whole sub-block (see setRendersInRuns).
-    virtual void renderInstances(Module* const* instances, int count, int frames)
-    {
-        for (int i = 0; i < count; ++i)
-            instances[i]->render(frames);
-    }
     virtual void setSampleRate(float) {}
     virtual void handleEvent(const Event&) {}
     virtual void receiveData(const void*) {}
@@ -61,7 +54,6 @@ public:
     bool wantsBeginBlock() const noexcept { return beginBlock_; }
     bool wantsSampleRate() const noexcept { return sampleRateDependent_; }
     bool isAlwaysActive() const noexcept { return alwaysActive_; }
-    bool rendersInRuns() const noexcept { return rendersInRuns_; }
     bool isActive() const noexcept { return active_; }
     bool isInFeedback() const noexcept { return inFeedback_; }
     bool finishesVoice() const noexcept { return voiceFinishes_; }
@@ -91,10 +83,6 @@ protected:
     /// their starts (takeFromStart, writeFromStart, fromStart), since renderOneFrame does the
     /// frame-by-frame rendering: the engine then need not set the cursors back for it.
     void setRendersWholeSubBlocks() noexcept { rendersWholeSubBlocks_ = true; }
-    /// Its render reads nothing but its own ports and state, and modules of chains that render
-    /// before the run of linked chains its own chain is in: the instances of such a run may
-    /// then render one after another, module by module (see SettledPlan::canRunWith).
-    void setRendersInRuns() noexcept { rendersInRuns_ = true; }
     void setVoiceFinishes(bool on) noexcept { voiceFinishes_ = on; }
     void setFinished(bool on) noexcept { finished_ = on; }
     /// Used by modules that are active from creation on.
@@ -191,7 +179,6 @@ private:
     bool sampleRateDependent_ = false;
     bool alwaysActive_ = false;
     bool rendersWholeSubBlocks_ = false;
-    bool rendersInRuns_ = false;
     AudioStream* stream_ = nullptr;
     /// The stream's silent buffer: what a silent input reads.
     const float* silentFrames_ = nullptr;
@@ -210,14 +197,6 @@ private:
     bool visited_ = false;
     Chain* ownChain_ = nullptr;
 };
-
-/// renderInstances for a module type T: each instance's render called as T's own, so that
-/// the compiler can inline it into one loop.
-template <typename T> void renderEachInstance(Module* const* instances, int count, int frames)
-{
-    for (int i = 0; i < count; ++i)
-        static_cast<T*>(instances[i])->T::render(frames);
-}
 
 using ModuleFactory = std::function<std::unique_ptr<Module>()>;
 

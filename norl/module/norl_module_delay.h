@@ -18,7 +18,6 @@ public:
     {
         setSampleRateFlag();
         setRendersWholeSubBlocks();
-        setRendersInRuns();
     }
 
     void handleEvent(const Event& event) override;

@@ -3,6 +3,10 @@
 #include "norl/module/norl_readers.h"
 #include "norl/voice/norl_audiostream.h"
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -177,8 +181,32 @@ inline void firstOrderRun(const X& x, float* __restrict out, int frames, Filter&
     const float c0 = f.c0;
     const float c1 = f.c1;
     const float c2 = f.c2;
-    out[0] = c0 * (x[0] + kDenormalGuard) + c1 * f.s1;
-    for (int i = 1; i < frames; ++i)
+    int start = 0;
+#if defined(__SSE2__)
+    if constexpr (X::varying)
+    {
+        // Four frames a turn; the input before each is the lane before, the first the last
+        // input of the turn before.
+        const __m128 guard = _mm_set1_ps(kDenormalGuard);
+        const __m128 c0s = _mm_set1_ps(c0);
+        const __m128 c1s = _mm_set1_ps(c1);
+        __m128 carry = _mm_set1_ps(f.s1);
+        for (; start + 4 <= frames; start += 4)
+        {
+            const __m128 in = _mm_add_ps(_mm_loadu_ps(x.data + start), guard);
+            const __m128 before =
+                _mm_move_ss(_mm_shuffle_ps(in, in, _MM_SHUFFLE(2, 1, 0, 0)), carry);
+            _mm_storeu_ps(out + start, _mm_add_ps(_mm_mul_ps(c0s, in), _mm_mul_ps(c1s, before)));
+            carry = _mm_shuffle_ps(in, in, _MM_SHUFFLE(3, 3, 3, 3));
+        }
+    }
+#endif
+    if (start == 0)
+    {
+        out[0] = c0 * (x[0] + kDenormalGuard) + c1 * f.s1;
+        start = 1;
+    }
+    for (int i = start; i < frames; ++i)
         out[i] = c0 * (x[i] + kDenormalGuard) + c1 * (x[i - 1] + kDenormalGuard);
     float y = f.s2;
     for (int i = 0; i < frames; ++i)
@@ -295,7 +323,27 @@ template <Control C, bool FromStart> void UGGenFilter::runSection(int frames, fl
         run<C, Section::twoZero, FromStart>(frames, out);
 }
 
-[[gnu::flatten]] void UGGenFilter::render(int frames)
+void UGGenFilter::render(int frames)
+{
+    // The common case on its own, before the general routine's set-up: a first-order section
+    // whose constant pitch has its coefficients made already, which were finite then.
+    if (control_ == Control::constant && section_ == Section::firstOrder &&
+        tuner_ == coefficientTuner_ && !output(0).isSilent() && !input(0).isConstant())
+    {
+        const float pitch = bounded(*input(1).start(), pitch_);
+        if (pitch == coefficientPitch_)
+        {
+            firstOrderRun(VaryingReader{input(0).start()}, output(0).buffer(), frames, filter_);
+            pitch_ = pitch;
+            if (!std::isfinite(filter_.s1) || !std::isfinite(filter_.s2))
+                recoverIfNotFinite();
+            return;
+        }
+    }
+    renderAny(frames);
+}
+
+[[gnu::flatten]] void UGGenFilter::renderAny(int frames)
 {
     OutputPort& out = output(0);
     if (out.isSilent())

@@ -61,6 +61,7 @@ private:
     /// From the start of the sub-block, or frame by frame from the cursors.
     template <Control C, Section S, bool FromStart> void run(int frames, float* __restrict out);
     template <Control C, bool FromStart> void runSection(int frames, float* out);
+    [[gnu::noinline]] void renderAny(int frames);
     /// A sound state again after a frame that was not finite.
     void recoverIfNotFinite() noexcept;
     void clearFilter() noexcept;

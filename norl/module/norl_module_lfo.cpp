@@ -197,33 +197,6 @@ template <typename Shape> void UGLFO::renderShape(int frames)
     keepStateFinite();
 }
 
-[[gnu::flatten]] void UGLFO::renderInstances(Module* const* instances, int count, int frames)
-{
-#if defined(__SSE2__)
-    // Sines of a varying phase, the common case, with the constants made once.
-    const Sine::Constants c;
-    const bool whole = frames % 4 == 0 && frames > 0;
-    for (int n = 0; n < count; ++n)
-    {
-        auto& lfo = *static_cast<UGLFO*>(instances[n]);
-        const InputPort& phase = lfo.input(0);
-        if (!whole || lfo.waveform_ != kSine || phase.isConstant())
-        {
-            lfo.UGLFO::render(frames);
-            continue;
-        }
-        const float* __restrict p = phase.start();
-        float* __restrict wave = lfo.output(0).buffer();
-        for (int i = 0; i < frames; i += 4)
-            _mm_storeu_ps(wave + i, Sine::four(c, _mm_loadu_ps(p + i)));
-        lfo.last_ = wave[frames - 1];
-        lfo.keepStateFinite();
-    }
-#else
-    renderEachInstance<UGLFO>(instances, count, frames);
-#endif
-}
-
 void UGLFO::renderOneFrame()
 {
     const float p = input(0).next();

@@ -23,18 +23,13 @@ public:
         kSquare = 4
     };
 
-    UGLFO() : Module(1, 1)
-    {
-        setRendersWholeSubBlocks();
-        setRendersInRuns();
-    }
+    UGLFO() : Module(1, 1) { setRendersWholeSubBlocks(); }
 
     void bindPorts() override;
     void handleEvent(const Event& event) override;
     bool configure() override;
     void render(int frames) override;
     void renderOneFrame() override;
-    void renderInstances(Module* const* instances, int count, int frames) override;
 
 private:
     /// Calls `use` with the shape type of the current waveform.

@@ -8,11 +8,15 @@ namespace norl
 bool UGMixer::configure()
 {
     count_ = 0;
+    varyingOnly_ = true;
     for (int i = 0; i < kInputs; ++i)
     {
         InputPort& in = input(i);
         if (!in.isSilent())
+        {
             entries_[static_cast<std::size_t>(count_++)] = &in;
+            varyingOnly_ = varyingOnly_ && !in.isConstant();
+        }
     }
     OutputPort& out = output(0);
     if (count_ == 0)
@@ -24,6 +28,30 @@ bool UGMixer::configure()
 
 [[gnu::flatten]] void UGMixer::render(int frames)
 {
+    // The common case, every input that is not silent varying, with the pointers at hand.
+    if (varyingOnly_ && count_ >= 2)
+    {
+        float* __restrict sum = output(0).buffer();
+        const float* __restrict a = entries_[0]->start();
+        const float* __restrict b = entries_[1]->start();
+        for (int i = 0; i < frames; ++i)
+            sum[i] = a[i] + b[i];
+        int e = 2;
+        for (; e + 1 < count_; e += 2)
+        {
+            const float* __restrict c = entries_[static_cast<std::size_t>(e)]->start();
+            const float* __restrict d = entries_[static_cast<std::size_t>(e) + 1]->start();
+            for (int i = 0; i < frames; ++i)
+                sum[i] = sum[i] + c[i] + d[i];
+        }
+        if (e < count_)
+        {
+            const float* __restrict c = entries_[static_cast<std::size_t>(e)]->start();
+            for (int i = 0; i < frames; ++i)
+                sum[i] += c[i];
+        }
+        return;
+    }
     renderFrames<true>(frames);
 }
 

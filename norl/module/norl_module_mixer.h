@@ -28,6 +28,7 @@ private:
     /// The inputs that are not silent, in port order.
     std::array<InputPort*, kInputs> entries_{};
     int count_ = 0;
+    bool varyingOnly_ = false; ///< no entry is constant
 };
 
 } // namespace norl

@@ -22,14 +22,12 @@ public:
     {
         setSampleRateFlag();
         setRendersWholeSubBlocks();
-        setRendersInRuns();
     }
 
     void setSampleRate(float rate) override;
     bool configure() override;
     void render(int frames) override;
     void renderOneFrame() override;
-    void renderInstances(Module* const* instances, int count, int frames) override;
 
 private:
     /// Recomputes the increment when `hz` differs from the frequency it was
@@ -39,10 +37,6 @@ private:
     void renderSteady(int frames);
     /// The common case of renderSteady, on its own; false (and nothing done) otherwise.
     bool renderWithinRun(int frames) noexcept;
-    /// renderSteady for four instances at once, one in each lane of a register, when each
-    /// keeps its frequency and has no wrap due: the phases of plain accumulation, which are
-    /// those renderSteady writes. False (and nothing done) otherwise.
-    static bool renderFour(UGPhasorHz* const* four, int frames) noexcept;
     /// Writes `frames` phases, each the one before plus `increment` in float as
     /// a plain loop of additions gives them, and returns the phase after them.
     /// The additions would be one slow chain; runs of them that add the same

@@ -418,6 +418,16 @@ void AudioStream::process(const float* const* inputs, float* const* outputs, int
 
 void AudioStream::renderChains(int frames)
 {
+    // A chain renders without configuring while nothing has changed since the sub-block
+    // before: no event has reached it, nothing has unsettled the stream, and no reader has
+    // had to look again, neither in this sub-block so far nor in the last one (for readers
+    // rendered before their sources). When that holds for every chain, one plan renders them:
+    // then no chain can have been switched either, which takes an event or a configure.
+    if (!cycles_ && !unsettled_ && !movedLastSubBlock_ && settledReady_ && !chainEvents_)
+    {
+        settled_.render(frames);
+        return;
+    }
     // A chain switched on or off changes what its readers see.
     forEachChain(
         [&](Chain& chain)
@@ -428,16 +438,7 @@ void AudioStream::renderChains(int frames)
                 unsettled_ = true;
             }
         });
-    // A chain renders without configuring while nothing has changed since the sub-block
-    // before: no event has reached it, nothing has unsettled the stream, and no reader has
-    // had to look again, neither in this sub-block so far nor in the last one (for readers
-    // rendered before their sources). When that holds for every chain, one plan renders them.
     const bool steady = !cycles_ && !unsettled_ && !movedLastSubBlock_;
-    if (steady && settledReady_ && !chainEvents_)
-    {
-        settled_.render(frames);
-        return;
-    }
     chainEvents_ = false;
     settledReady_ = false;
     bool moved = false;
@@ -482,58 +483,12 @@ void AudioStream::renderChains(int frames)
 void AudioStream::gatherSettledPlans()
 {
     settled_.clear();
-    settled_.append(pre_->settledPlan());
-    // Runs of linked voice chains with the same plans render module by module.
-    constexpr int kLongestRun = 64;
-    std::array<const SettledPlan*, kLongestRun> run{};
-    auto follows = [&](int v, int next)
-    {
-        const Chain& chain = *voices_[static_cast<std::size_t>(v)];
-        const auto& links = chain.getLinkedChains();
-        return std::find(links.begin(), links.end(), next) != links.end();
-    };
-    const int count = voiceChainCount();
-    for (int v = 0; v < count;)
-    {
-        const Chain& first = *voices_[static_cast<std::size_t>(v)];
-        if (!first.isActive())
+    forEachChain(
+        [&](const Chain& chain)
         {
-            ++v;
-            continue;
-        }
-        int end = v + 1;
-        while (end < count && end - v < kLongestRun)
-        {
-            const Chain& next = *voices_[static_cast<std::size_t>(end)];
-            if (!next.isActive() || !follows(end - 1, end))
-                break;
-            ++end;
-        }
-        // Every plan of the run checked against the first, over the whole of the run.
-        while (end - v > 1)
-        {
-            bool all = true;
-            for (int w = v + 1; w < end && all; ++w)
-                all = first.settledPlan().canRunWith(
-                    voices_[static_cast<std::size_t>(w)]->settledPlan(), v, end - 1);
-            if (all)
-                break;
-            --end;
-        }
-        if (end - v > 1)
-        {
-            for (int w = v; w < end; ++w)
-                run[static_cast<std::size_t>(w - v)] =
-                    &voices_[static_cast<std::size_t>(w)]->settledPlan();
-            settled_.appendRun(run.data(), end - v);
-        }
-        else
-        {
-            settled_.append(first.settledPlan());
-        }
-        v = end;
-    }
-    settled_.append(post_->settledPlan());
+            if (chain.isActive())
+                settled_.append(chain.settledPlan());
+        });
     settledReady_ = true;
 }
 

@@ -8,7 +8,6 @@
 #include "norl/voice/norl_tuner.h"
 #include "norl/voice/norl_voicemanager.h"
 
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace norl::test
 {
@@ -149,6 +150,53 @@ TEST(UGLevelMeterStates, SameLevelForAConstantAsForTheValueMarkedVarying)
                     static_cast<LevelMeterValue*>(h->module().getValue())->level.load());
             }
         EXPECT_EQ(levels[0], levels[1]);
+    }
+}
+
+TEST(UGLevelMeterLevels, EveryFrameCountsAsTheRuleSaysWhateverTheBlocks)
+{
+    // Quiet stretches, louder frames now and then, a burst, a steady hum at the level, a
+    // not-a-number and an infinity: the level after each block is the frame-by-frame rule's,
+    // to the bit.
+    std::vector<float> signal(6000);
+    unsigned seed = 3;
+    for (std::size_t k = 0; k < signal.size(); ++k)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        signal[k] = k % 997 == 0 ? 0.9f : (k > 3000 && k < 3100 ? 4.0f * noise : 0.3f * noise);
+        if (k >= 1500 && k < 2100)
+            signal[k] = -0.95f;
+    }
+    signal[1234] = kNaN;
+    signal[4321] = kInf;
+    for (const int block : {32, 64, 256, 7})
+    {
+        SCOPED_TRACE(block);
+        ModuleHarness h{kTypeLevelMeter};
+        auto& value = *static_cast<LevelMeterValue*>(
+            h.stream().getModuleValue(h.chain(), ModuleHarness::kModuleId));
+        h.feed(0, signal);
+        float expected = 0.0f;
+        for (std::size_t at = 0; at + static_cast<std::size_t>(block) <= signal.size();
+             at += static_cast<std::size_t>(block))
+        {
+            h.render(block, block);
+            bool clipped = false;
+            for (std::size_t k = at; k < at + static_cast<std::size_t>(block); ++k)
+            {
+                const float a = std::fabs(signal[k]);
+                expected = a >= expected && a <= std::numeric_limits<float>::max()
+                               ? a
+                               : expected * 0.9999f;
+                clipped |= a > 1.0f;
+            }
+            ASSERT_EQ(value.level.load(), expected) << "after frame " << at + block;
+            if (clipped)
+            {
+                ASSERT_EQ(value.clip.load(), 1) << "after frame " << at + block;
+            }
+        }
     }
 }
 
