@@ -33,11 +33,6 @@ struct FromStart
     InputPort& port;
 };
 
-inline FromStart fromStart(InputPort& port) noexcept
-{
-    return {port};
-}
-
 /// The input as withReaders reads it: from the start of the sub-block, or from its cursor.
 template <bool FromStartOfSubBlock> decltype(auto) readFrom(InputPort& port) noexcept
 {
@@ -110,8 +105,8 @@ void readWith(int frames, Kernel&& kernel, float constant, Rest&... rest)
 
 /// Calls the kernel (the last argument) with one reader per input, in the
 /// order given, and moves every non-constant input on by `frames`. A float
-/// in place of an input is read as a constant, and fromStart(input) reads
-/// from the start of the sub-block:
+/// in place of an input is read as a constant, and readFrom<true>(input)
+/// reads from the start of the sub-block:
 ///
 ///     withReaders(frames, a, b, [&](auto ra, auto rb) { ... });
 template <typename... Args> void withReaders(int frames, Args&&... args)

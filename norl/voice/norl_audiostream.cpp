@@ -601,62 +601,59 @@ template <typename Visit> void AudioStream::forEachVoiceInRange(const Event& eve
 
 void AudioStream::dispatchEvent(const Event& event)
 {
-    switch (event.type)
+    // The events of the whole engine; each unsettles the stream.
+    const bool engineWide = [&]
     {
-    case kReconnect:
-    case kResort:
-    case kVoiceLimit:
-    case kAllocateVoices:
-    case kTunerKind:
-    case kPolyphony:
+        switch (event.type)
+        {
+        case kReconnect:
+            dispatchReconnect(event);
+            return true;
+        case kResort:
+            forEachChain([](Chain& chain) { chain.flagForResort(); });
+            return true;
+        case kVoiceLimit:
+            voiceLimit_ = std::clamp(event.intValue, 1, VoiceManager::kMaxVoicesPerCall);
+            if (voiceManager_ != nullptr)
+                voiceManager_->limitVoices(voiceLimit_);
+            return true;
+        case kAllocateVoices:
+        {
+            if (voiceManager_ == nullptr)
+                return true;
+            VoiceManager::Allocation found[VoiceManager::kMaxVoicesPerCall];
+            const int limit = std::min(voiceManager_->getPolyphony(), voiceLimit_);
+            const int n =
+                std::min(voiceManager_->allocateVoices(event.intValue, event.key, limit, found),
+                         VoiceManager::kMaxVoicesPerCall);
+            for (int i = 0; i < n; ++i)
+                if (Chain* chain = getChain(found[i].chain);
+                    chain != nullptr && found[i].chain >= 0)
+                {
+                    chain->setActive(true);
+                    chain->setVoiceTag(found[i].voiceTag);
+                }
+            return true;
+        }
+        case kTunerKind:
+            // Unknown kinds name no tuner and are ignored.
+            if (event.intValue == 0)
+                tuner_ = &standardTuner_;
+            else if (event.intValue == 1)
+                tuner_ = &octaveUpTuner_;
+            return true;
+        case kPolyphony:
+            if (voiceManager_ != nullptr)
+                voiceManager_->setPolyphony(event.intValue);
+            return true;
+        default:
+            return false;
+        }
+    }();
+    if (engineWide)
+    {
         unsettled_ = true;
-        break;
-    default:
-        break;
-    }
-    switch (event.type)
-    {
-    case kReconnect:
-        dispatchReconnect(event);
         return;
-    case kResort:
-        forEachChain([](Chain& chain) { chain.flagForResort(); });
-        return;
-    case kVoiceLimit:
-        voiceLimit_ = std::clamp(event.intValue, 1, VoiceManager::kMaxVoicesPerCall);
-        if (voiceManager_ != nullptr)
-            voiceManager_->limitVoices(voiceLimit_);
-        return;
-    case kAllocateVoices:
-    {
-        if (voiceManager_ == nullptr)
-            return;
-        VoiceManager::Allocation found[VoiceManager::kMaxVoicesPerCall];
-        const int limit = std::min(voiceManager_->getPolyphony(), voiceLimit_);
-        const int n =
-            std::min(voiceManager_->allocateVoices(event.intValue, event.key, limit, found),
-                     VoiceManager::kMaxVoicesPerCall);
-        for (int i = 0; i < n; ++i)
-            if (Chain* chain = getChain(found[i].chain); chain != nullptr && found[i].chain >= 0)
-            {
-                chain->setActive(true);
-                chain->setVoiceTag(found[i].voiceTag);
-            }
-        return;
-    }
-    case kTunerKind:
-        // Unknown kinds name no tuner and are ignored.
-        if (event.intValue == 0)
-            tuner_ = &standardTuner_;
-        else if (event.intValue == 1)
-            tuner_ = &octaveUpTuner_;
-        return;
-    case kPolyphony:
-        if (voiceManager_ != nullptr)
-            voiceManager_->setPolyphony(event.intValue);
-        return;
-    default:
-        break;
     }
 
     chainEvents_ = true;

@@ -64,8 +64,6 @@ public:
     // configure while nothing changes: after a sub-block configured and rendered as above, it
     // notes what rendering alone takes, and the stream may then have it render that way.
 
-    /// A module of the chain has received an event: the next sub-block configures it.
-    void markDue() noexcept { due_ = true; }
     /// After configureAll and process: notes how the chain renders while nothing changes.
     void noteSettledRendering();
     void forgetSettledRendering() noexcept { settled_ = false; }
@@ -118,6 +116,8 @@ private:
     std::vector<int> sortList_;
     std::vector<std::int32_t> links_;
 
+    /// A module has received an event since the settled rendering was noted: the next
+    /// sub-block configures.
     bool due_ = true;
     bool settled_ = false;
     bool wasActive_ = false;
