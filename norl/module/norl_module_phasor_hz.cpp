@@ -190,20 +190,9 @@ void UGPhasorHz::renderSteady(int frames)
 
     if (static_cast<float>(frames) * increment + phase < 1.0f)
     {
-        // No wrap due: accumulate. Rounding may still carry the last frames
-        // to 1, which the output never shows. Mostly the whole sub-block lies
-        // inside the run of the last one.
-        if (run_.left >= frames && phase == run_.phase && increment == run_.increment)
-        {
-            writePhaseRun(out, phase, run_.step, frames);
-            phase += static_cast<float>(frames) * run_.step;
-            run_.left -= frames;
-            run_.phase = phase;
-        }
-        else
-        {
-            phase = accumulate(phase, increment, out, frames);
-        }
+        // No wrap due: accumulate, which goes on with the run of the last sub-block where it
+        // can. Rounding may still carry the last frames to 1, which the output never shows.
+        phase = accumulate(phase, increment, out, frames);
         if (phase >= 1.0f)
             phase -= 1.0f;
         phase_ = phase;
